@@ -1,0 +1,55 @@
+#include "app/DetUnit.h"
+
+#include "addressbook/RetUnit.h"
+#include "app/Wizard.h"
+#include "platform/qt/Fonts.h"
+#include "print/PrnUnit.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+TDetForm::TDetForm(Wizard& wizard)
+    : WizardPage(wizard, QStringLiteral("DetForm"), QStringLiteral("Special Features"), {541, 223})
+{
+    setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
+    platform::setTextColor(this, Qt::black);
+    addButtonPanel({152, 144}, 268,
+                   {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
+    onClick("BackBtn", &TDetForm::BackBtnClick);
+    onClick("NextBtn", &TDetForm::NextBtnClick);
+    onClick("CancelBtn", &TDetForm::CancelBtnClick);
+
+    auto* group = new QGroupBox(QStringLiteral("Instructions"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setGeometry(24, 16, 489, 113);
+
+    InstructionEdit = new QLineEdit(group);
+    InstructionEdit->setObjectName(QStringLiteral("InstructionEdit"));
+    InstructionEdit->setGeometry(16, 24, 457, 24);
+
+    auto* label = new QLabel(
+        QStringLiteral("Enter any special instructions, for mail handling, in the area, above. "
+                       "(Attention, Do Not Fold, etc.). This line will be printed, on the lower "
+                       "left corner of the envelope, using the current Addressee font."),
+        group);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(16, 56, 457, 49);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TDetForm::NextBtnClick()
+{
+    moveTo(wizard().PrnForm);
+}
+
+void TDetForm::BackBtnClick()
+{
+    moveTo(wizard().RetForm);
+}
+
+void TDetForm::CancelBtnClick()
+{
+    quit();
+}

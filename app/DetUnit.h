@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/WizardPage.h"
+
+class QLineEdit;
+
+// The special-instructions page: one line that the print run puts on the envelope's lower
+// left corner. It is never saved.
+class TDetForm : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit TDetForm(Wizard& wizard);
+
+    void NextBtnClick();
+    void BackBtnClick();
+    void CancelBtnClick();
+
+    QLineEdit* InstructionEdit = nullptr;
+};

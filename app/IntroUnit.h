@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/WizardPage.h"
+#include "settings/ConfigRec.h"
+
+// The exclamation beep, then the modal "Error" dialog with the text and one "OK" button.
+void ShowAlert(platform::Dialogs& dialogs, const QString& text);
+
+// The welcome page. It holds the one settings record of the run and reloads it from the
+// settings file each time it is shown.
+class TIntroForm : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit TIntroForm(Wizard& wizard);
+
+    void FormActivate() override;
+    void NextBtnClick();
+    void CancelBtnClick();
+
+    settings::TConfigRec Config{};
+};

@@ -1,0 +1,74 @@
+#include "app/WizardPage.h"
+
+#include "app/IntroUnit.h"
+#include "app/Wizard.h"
+#include "platform/qt/Fonts.h"
+
+#include <QFrame>
+
+WizardPage::WizardPage(Wizard& wizard, const QString& objectName, const QString& caption,
+                       QSize outerSize)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , wizard_(wizard)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    resize(clientSizeFor(outerSize));
+}
+
+QSize WizardPage::clientSizeFor(QSize outerSize)
+{
+    return outerSize - QSize(8, 27);
+}
+
+QFrame* WizardPage::addButtonPanel(QPoint topLeft, int width,
+                                   std::initializer_list<ButtonSpec> buttons)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(QRect(topLeft, QSize(width, 41)));
+    panel->setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
+    platform::setTextColor(panel, Qt::black);
+    int left = 8;
+    for (const ButtonSpec& spec : buttons) {
+        auto* b = new QPushButton(QString::fromLatin1(spec.caption), panel);
+        b->setObjectName(QString::fromLatin1(spec.objectName));
+        b->setGeometry(left, 8, 75, 25);
+        b->setAutoDefault(false);
+        left += 88;
+    }
+    return panel;
+}
+
+QPushButton* WizardPage::button(const char* objectName) const
+{
+    return findChild<QPushButton*>(QString::fromLatin1(objectName));
+}
+
+platform::Dialogs& WizardPage::dialogs() const
+{
+    return wizard_.dialogs();
+}
+
+settings::TConfigRec& WizardPage::config() const
+{
+    return wizard_.IntroForm->Config;
+}
+
+void WizardPage::moveTo(WizardPage* target)
+{
+    wizard_.moveTo(this, target);
+}
+
+void WizardPage::quit()
+{
+    wizard_.quit();
+}
+
+void WizardPage::showAlert(const QString& text)
+{
+    ShowAlert(dialogs(), text);
+}

@@ -1,0 +1,16 @@
+#include "app/Wizard.h"
+#include "platform/qt/QtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    platform::QtDialogs dialogs;
+    Wizard wizard({dialogs, [] {
+                       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit,
+                                                 Qt::QueuedConnection);
+                   }});
+    QMetaObject::invokeMethod(&app, [&wizard] { wizard.start(); }, Qt::QueuedConnection);
+    return app.exec();
+}

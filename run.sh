@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the wizard and starts it in the current directory,
+# where it keeps Postwain.Cfg, Address.Fil and Return.Fil.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh"
+exec "${BUILD_DIR:-$root/build}/postwain"

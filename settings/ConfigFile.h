@@ -1,0 +1,19 @@
+#pragma once
+
+#include "settings/ConfigRec.h"
+
+namespace settings {
+
+inline constexpr const char* configFileName = "Postwain.Cfg";
+
+// Fills `config` from the settings file in the working directory, or applies the defaults
+// when there is none. A short file replaces only the first bytes and then raises "Read
+// beyond end of file". Raises EInOutError at the step that fails.
+void LoadConfig(TConfigRec& config);
+
+// Writes `config` as the settings file's one record. The record goes to a temporary file
+// first, which replaces the settings file only once it is safely on the disk: a failed
+// save leaves the old file as it was. Raises EInOutError at the step that fails.
+void SaveConfig(const TConfigRec& config);
+
+} // namespace settings

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/WizardPage.h"
+
+class TSizeForm : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit TSizeForm(Wizard& wizard);
+
+    void NextBtnClick();
+    void BackBtnClick();
+    void CancelBtnClick();
+};

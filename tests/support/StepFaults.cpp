@@ -1,0 +1,38 @@
+#include "tests/support/StepFaults.h"
+
+#include <algorithm>
+#include <cerrno>
+
+using platform::Fault;
+using platform::FileStep;
+
+Fault StepFaults::defaultFault(FileStep step)
+{
+    if (step == FileStep::Read || step == FileStep::Write)
+        return Fault{0, true};
+    return Fault{EIO, false};
+}
+
+void StepFaults::failStep(int index, std::optional<Fault> fault)
+{
+    failIndex_ = index;
+    fault_ = fault;
+}
+
+void StepFaults::failOccurrence(FileStep step, int occurrence, std::optional<Fault> fault)
+{
+    failKind_ = step;
+    failOccurrence_ = occurrence;
+    fault_ = fault;
+}
+
+std::optional<Fault> StepFaults::before(FileStep step)
+{
+    const int index = int(seen.size());
+    const int occurrence = int(std::count(seen.begin(), seen.end(), step));
+    seen.push_back(step);
+    const bool hit = index == failIndex_ || (failKind_ == step && occurrence == failOccurrence_);
+    if (!hit)
+        return std::nullopt;
+    return fault_.value_or(defaultFault(step));
+}
