@@ -12,10 +12,18 @@ namespace platform {
 namespace {
 int lockFd = -1;
 int holders = 0;
+pid_t holder = 0;
 } // namespace
 
 SharingLock::SharingLock()
 {
+    // A child made by fork shares its parent's lock; it must take one of its own, as a
+    // second copy of the program would.
+    if (holder != ::getpid()) {
+        lockFd = -1;
+        holders = 0;
+        holder = ::getpid();
+    }
     if (holders++ > 0)
         return;
     lockFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -33,7 +41,7 @@ SharingLock::SharingLock()
 
 SharingLock::~SharingLock()
 {
-    if (--holders > 0)
+    if (holder != ::getpid() || --holders > 0)
         return;
     ::close(lockFd); // closing the only descriptor releases the flock
     lockFd = -1;

@@ -1,0 +1,271 @@
+#include "platform/core/Cp1252.h"
+#include "platform/core/Errors.h"
+#include "platform/core/RecordFile.h"
+#include "tests/support/StepFaults.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::EInOutError;
+using platform::FileStep;
+using platform::RecordFile;
+
+namespace {
+
+// Runs `step` and returns the I/O error it raised, or -1 when it raised none.
+template <typename Step>
+int ioCode(Step step, std::string* message = nullptr)
+{
+    try {
+        step();
+    } catch (const EInOutError& e) {
+        if (message)
+            *message = e.message();
+        return e.code();
+    }
+    return -1;
+}
+
+std::vector<unsigned char> bytes(std::size_t n, unsigned char first = 1)
+{
+    std::vector<unsigned char> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<unsigned char>(first + i);
+    return v;
+}
+
+} // namespace
+
+TEST(IoErrorMessages, CodesOfTheRunTimeAndNumberedOthers)
+{
+    const std::pair<int, const char*> table[] = {
+        {2, "File not found"},         {3, "Invalid filename"},  {4, "Too many open files"},
+        {5, "File access denied"},     {100, "Read beyond end of file"},
+        {101, "Disk full"},            {106, "Invalid numeric input"},
+        {32, "I/O error 32"},          {13, "I/O error 13"},
+    };
+    for (const auto& [code, message] : table)
+        EXPECT_EQ(EInOutError(code).message(), message) << code;
+}
+
+TEST(IoErrorMessages, SystemErrorsMapOntoTheRunTimeCodes)
+{
+    const std::tuple<int, int, const char*> table[] = {
+        {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},    {EISDIR, 5, "File access denied"},
+        {ENOENT, 2, "File not found"},       {EMFILE, 4, "Too many open files"},
+        {ENFILE, 4, "Too many open files"},  {ENOSPC, 101, "Disk full"},
+        {EWOULDBLOCK, 32, "I/O error 32"},   {ENAMETOOLONG, 3, "Invalid filename"},
+        // EIO is 5 on Linux, and must not read as "File access denied".
+        {EIO, EIO, "I/O error 5"},           {ELOOP, ELOOP, "I/O error 40"},
+    };
+    for (const auto& [error, code, message] : table) {
+        const EInOutError e = EInOutError::fromErrno(error);
+        EXPECT_EQ(e.code(), code) << error;
+        EXPECT_EQ(e.message(), message) << error;
+    }
+}
+
+TEST(ConversionErrors, Messages)
+{
+    EXPECT_EQ(platform::EConvertError::invalidFloat("9.5,").message(),
+              "'9.5,' is not a valid floating point value");
+    EXPECT_EQ(platform::EOverflow().message(), "Floating point overflow");
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    ScopedWorkDir dir;
+};
+
+TEST_F(RecordFileTest, ExistsIsTrueForFilesOnly)
+{
+    EXPECT_FALSE(RecordFile::exists("Data.Fil"));
+    std::filesystem::create_directory("Data.Fil");
+    EXPECT_FALSE(RecordFile::exists("Data.Fil"));
+    writeBytes("Other.Fil", {});
+    EXPECT_TRUE(RecordFile::exists("Other.Fil"));
+}
+
+TEST_F(RecordFileTest, WritesReadsAndCountsWholeRecords)
+{
+    RecordFile file("Data.Fil", 4);
+    file.rewrite();
+    const auto a = bytes(4, 10), b = bytes(4, 20);
+    file.write(a.data());
+    file.write(b.data());
+    EXPECT_EQ(file.position(), 2);
+    file.close();
+
+    auto raw = readBytes("Data.Fil");
+    raw.push_back(0xEE); // a partial record does not count
+    writeBytes("Data.Fil", raw);
+
+    file.reset();
+    EXPECT_EQ(file.size(), 2);
+    std::vector<unsigned char> got(4);
+    file.seek(1);
+    file.read(got.data());
+    EXPECT_EQ(got, b);
+    file.seek(0);
+    std::vector<unsigned char> both(8);
+    file.readMany(both.data(), 2);
+    EXPECT_EQ(std::vector<unsigned char>(both.begin() + 4, both.end()), b);
+    file.close();
+}
+
+TEST_F(RecordFileTest, ShortReadFailsAndKeepsTheBytesItGot)
+{
+    writeBytes("Data.Fil", {1, 2, 3});
+    RecordFile file("Data.Fil", 5);
+    file.reset();
+    std::vector<unsigned char> got(5, 0xAA);
+    std::string message;
+    EXPECT_EQ(ioCode([&] { file.read(got.data()); }, &message), 100);
+    EXPECT_EQ(message, "Read beyond end of file");
+    EXPECT_EQ(got, (std::vector<unsigned char>{1, 2, 3, 0xAA, 0xAA}));
+
+    file.seek(7); // past the end is allowed; the read then fails
+    EXPECT_EQ(ioCode([&] { file.read(got.data()); }), 100);
+}
+
+TEST_F(RecordFileTest, MissingFileAndDirectory)
+{
+    RecordFile missing("Missing.Fil", 4);
+    EXPECT_EQ(ioCode([&] { missing.reset(); }), 2);
+    EXPECT_FALSE(missing.isOpen());
+
+    std::filesystem::create_directory("Dir.Fil");
+    RecordFile dirFile("Dir.Fil", 4);
+    EXPECT_EQ(ioCode([&] { dirFile.reset(); }), 5);
+    EXPECT_EQ(ioCode([&] { dirFile.rewrite(); }), 5);
+}
+
+TEST_F(RecordFileTest, RewriteRefusesASymbolicLinkAndLeavesItsTarget)
+{
+    writeBytes("Target.Fil", {1, 2, 3, 4});
+    std::filesystem::create_symlink("Target.Fil", "XXX.XXX");
+    RecordFile file("XXX.XXX", 4);
+    std::string message;
+    EXPECT_EQ(ioCode([&] { file.rewrite(); }, &message), ELOOP);
+    EXPECT_EQ(message, "I/O error 40");
+    EXPECT_EQ(readBytes("Target.Fil").size(), 4u);
+}
+
+TEST_F(RecordFileTest, EraseAndRename)
+{
+    writeBytes("A.Fil", {1});
+    RecordFile::rename("A.Fil", "B.Fil");
+    EXPECT_FALSE(fileExists("A.Fil"));
+    EXPECT_TRUE(fileExists("B.Fil"));
+    RecordFile::erase("B.Fil");
+    EXPECT_FALSE(fileExists("B.Fil"));
+    EXPECT_EQ(ioCode([] { RecordFile::erase("B.Fil"); }), 2);
+    EXPECT_EQ(ioCode([] { RecordFile::rename("B.Fil", "C.Fil"); }), 2);
+}
+
+TEST_F(RecordFileTest, InjectedFaultsGiveTheirCodesAndLeaveNothingOpen)
+{
+    writeBytes("Data.Fil", bytes(8));
+    const int before = openDescriptorCount();
+    const std::tuple<FileStep, platform::Fault, int> table[] = {
+        {FileStep::Open, {EACCES, false}, 5},
+        {FileStep::Read, {0, true}, 100},
+        {FileStep::Write, {0, true}, 101},
+        {FileStep::Write, {ENOSPC, false}, 101},
+        {FileStep::Size, {EIO, false}, EIO},
+        {FileStep::Seek, {EIO, false}, EIO},
+        {FileStep::Flush, {EIO, false}, EIO},
+        {FileStep::Close, {EIO, false}, EIO},
+    };
+    for (const auto& [step, fault, code] : table) {
+        StepFaults faults;
+        faults.failOccurrence(step, 0, fault);
+        platform::ScopedFileFaults seam(faults);
+        const int got = ioCode([] {
+            RecordFile file("Data.Fil", 4);
+            std::vector<unsigned char> record(4);
+            file.reset();
+            file.size();
+            file.seek(0);
+            file.read(record.data());
+            file.write(record.data());
+            file.flush();
+            file.close();
+        });
+        EXPECT_EQ(got, code) << platform::fileStepName(step);
+        EXPECT_EQ(openDescriptorCount(), before) << platform::fileStepName(step);
+    }
+}
+
+TEST_F(RecordFileTest, ASecondCopyOfTheProgramGetsASharingViolation)
+{
+    writeBytes("Data.Fil", bytes(4));
+    RecordFile held("Data.Fil", 4);
+    held.reset();
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RecordFile other("Data.Fil", 4);
+        _exit(ioCode([&] { other.reset(); }) == 32 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // Other programs may still read the file.
+    EXPECT_EQ(readBytes("Data.Fil").size(), 4u);
+    held.close();
+
+    const pid_t again = ::fork();
+    if (again == 0) {
+        RecordFile other("Data.Fil", 4);
+        _exit(ioCode([&] { other.reset(); other.close(); }) == -1 ? 0 : 1);
+    }
+    ::waitpid(again, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(RecordFileTest, OneCopyMayHoldSeveralFilesAtOnce)
+{
+    writeBytes("A.Fil", bytes(4));
+    writeBytes("B.Fil", bytes(4));
+    RecordFile a("A.Fil", 4), b("B.Fil", 4);
+    a.reset();
+    b.reset();
+    a.close();
+    b.close();
+}
+
+TEST(PermissionsRecordFile, ReadOnlyFileIsAccessDenied)
+{
+    if (fileModesIgnored())
+        GTEST_SKIP() << "root ignores file modes; this test runs again as an ordinary user";
+    ScopedWorkDir dir;
+    writeBytes("Data.Fil", bytes(4));
+    ::chmod("Data.Fil", 0444);
+    RecordFile file("Data.Fil", 4);
+    std::string message;
+    EXPECT_EQ(ioCode([&] { file.reset(); }, &message), 5);
+    EXPECT_EQ(message, "File access denied");
+    EXPECT_EQ(ioCode([&] { file.rewrite(); }), 5);
+    EXPECT_EQ(readBytes("Data.Fil").size(), 4u);
+}
+
+TEST(Cp1252, RoundTripsAccentedLettersAndMarksTheRest)
+{
+    EXPECT_EQ(platform::encodeCp1252(u"Müller €5 – Œuvre"),
+              std::string("M\xFCller \x80" "5 \x96 \x8Cuvre"));
+    EXPECT_EQ(platform::decodeCp1252("M\xFCller \x80" "5 \x96 \x8Cuvre"), u"Müller €5 – Œuvre");
+    EXPECT_EQ(platform::encodeCp1252(u"Ж字😀"), "???");
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(platform::encodeCp1252(platform::decodeCp1252(one)), one) << b;
+    }
+}
