@@ -1,30 +1,167 @@
 #include "size/SizeUnit.h"
 
-#include "app/IntroUnit.h"
 #include "addressbook/AddrUnit.h"
+#include "app/IntroUnit.h"
 #include "app/Wizard.h"
+#include "platform/qt/Fonts.h"
+#include "settings/Real6.h"
+#include "size/NumberText.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int rowHeight = 16;
+
+// Keeps every row of the size list at the same fixed height, whatever the font asks for.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
+    }
+};
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+} // namespace
 
 TSizeForm::TSizeForm(Wizard& wizard)
-    : WizardPage(wizard, QStringLiteral("SizeForm"), QStringLiteral("Envelope Size"), {518, 292})
-{
+    : WizardPage(wizard, QStringLiteral("SizeForm"), QStringLiteral("Envelope Size"), {518, 292}) {
+    setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     addButtonPanel({120, 216}, 268,
                    {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
     onClick("BackBtn", &TSizeForm::BackBtnClick);
     onClick("NextBtn", &TSizeForm::NextBtnClick);
     onClick("CancelBtn", &TSizeForm::CancelBtnClick);
+
+    CustomGroup = new QGroupBox(QStringLiteral("Envelope Size"), this);
+    CustomGroup->setObjectName(QStringLiteral("CustomGroup"));
+    CustomGroup->setGeometry(8, 8, 489, 193);
+    CustomGroup->setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
+    platform::setTextColor(CustomGroup, Qt::black);
+
+    // Created in tab order: the focus chain follows creation.
+    Label1 = addLabel(CustomGroup, "Label1", QStringLiteral("Width"), {352, 28, 37, 16});
+    WidthEdit = addEdit(CustomGroup, "WidthEdit", QStringLiteral("3.625"), {408, 24, 49, 24});
+    Label2 = addLabel(CustomGroup, "Label2", QStringLiteral("Height"), {352, 62, 41, 16});
+    HeightEdit = addEdit(CustomGroup, "HeightEdit", QStringLiteral("6.5"), {408, 56, 49, 24});
+
+    SizeList = new QListWidget(CustomGroup);
+    SizeList->setObjectName(QStringLiteral("SizeList"));
+    SizeList->setGeometry(16, 24, 289, 153);
+    SizeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    SizeList->setSortingEnabled(false);
+    SizeList->setUniformItemSizes(true);
+    SizeList->setItemDelegate(new FixedRowDelegate(SizeList));
+    for (const envsize::TSizeEntry& entry : envsize::SizeCatalogue)
+        SizeList->addItem(QString::fromUtf8(entry.ListText));
+
+    Label3 = addLabel(CustomGroup, "Label3",
+                      QStringLiteral("Click on an envelope size (in the list), OR type the "
+                                     "desired dimensions, in the appropriate spaces."),
+                      {328, 96, 134, 80});
+    Label3->setWordWrap(true);
+
+    setTabOrder(WidthEdit, HeightEdit);
+    setTabOrder(HeightEdit, SizeList);
+
+    platform::connectGuarded(WidthEdit, &QLineEdit::textChanged, this, &TSizeForm::WidthEditChange,
+                             dialogs());
+    platform::connectGuarded(HeightEdit, &QLineEdit::textChanged, this,
+                             &TSizeForm::HeightEditChange, dialogs());
+
+    // A selection moved by the mouse or the keyboard, and a click on the entry that is
+    // already selected, which fills the edits again over typed dimensions.
+    const auto userSelection = [this] {
+        if (!selectingStoredEntry_)
+            platform::runGuarded(dialogs(), [this] { SizeListClick(); });
+    };
+    connect(SizeList, &QListWidget::itemSelectionChanged, this, userSelection);
+    connect(SizeList, &QListWidget::itemClicked, this, userSelection);
 }
 
-void TSizeForm::NextBtnClick()
-{
+int TSizeForm::selectedIndex() const {
+    const QList<QListWidgetItem*> selected = SizeList->selectedItems();
+    return selected.isEmpty() ? -1 : SizeList->row(selected.first());
+}
+
+void TSizeForm::fillEditsFromSelection() {
+    const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex());
+    if (!entry)
+        return;
+    WidthEdit->setText(QString::fromUtf8(entry->WidthText));
+    HeightEdit->setText(QString::fromUtf8(entry->HeightText));
+}
+
+void TSizeForm::FormActivate() {
+    {
+        const QScopedValueRollback selecting(selectingStoredEntry_, true);
+        const int index = config().SizeIndex;
+        if (envsize::sizeEntry(index)) {
+            SizeList->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        } else {
+            SizeList->clearSelection();
+            SizeList->setCurrentRow(-1);
+        }
+    }
+    fillEditsFromSelection();
+}
+
+void TSizeForm::SizeListClick() {
+    fillEditsFromSelection();
+}
+
+void TSizeForm::WidthEditChange() {
+    validate(WidthEdit, &envsize::TSizeEntry::WidthText);
+}
+
+void TSizeForm::HeightEditChange() {
+    validate(HeightEdit, &envsize::TSizeEntry::HeightText);
+}
+
+// Setting the edit back to the entry's text runs this again from inside itself; that
+// nested run passes, since every catalogue text reads, and so ends the chain.
+void TSizeForm::validate(QLineEdit* edit, EntryText entryText) {
+    const QString text = edit->text();
+    if (envsize::readNumber(text.toStdString()))
+        return;
+    showAlert(text + QStringLiteral(" is not a valid number."));
+    if (const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex()))
+        edit->setText(QString::fromUtf8(entry->*entryText));
+}
+
+void TSizeForm::NextBtnClick() {
+    settings::TConfigRec& rec = config();
+    settings::EncodeReal6(envsize::textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
+    settings::EncodeReal6(envsize::textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
+    rec.SizeIndex = selectedIndex();
     moveTo(wizard().AddrForm);
 }
 
-void TSizeForm::BackBtnClick()
-{
+void TSizeForm::BackBtnClick() {
     moveTo(wizard().IntroForm);
 }
 
-void TSizeForm::CancelBtnClick()
-{
+void TSizeForm::CancelBtnClick() {
     quit();
 }
