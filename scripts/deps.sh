@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils
+    clang-14 libclang-rt-14-dev
     xvfb xauth
 )
 

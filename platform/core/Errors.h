@@ -1,8 +1,8 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <stdexcept>
 
 namespace platform {
 
@@ -10,8 +10,14 @@ namespace platform {
 // default error box.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
-    std::string message() const { return what(); }
+    explicit Error(const std::string& message)
+        : std::runtime_error(message)
+        , message_(message) {}
+    // The whole message, also when the text it names holds a zero byte, where what() stops.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The input/output error of the record-file layer, with the run-time's code and message.
@@ -50,7 +56,8 @@ public:
 
 class EOverflow : public Error {
 public:
-    EOverflow() : Error("Floating point overflow") {}
+    EOverflow()
+        : Error("Floating point overflow") {}
 };
 
 // A printer that cannot be used: no printer, settings that cannot be read or changed, a
