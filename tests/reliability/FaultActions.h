@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/Wizard.h"
+#include "platform/core/FileFaults.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/TempDir.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// A fresh working directory and a fresh wizard for one run of an action.
+struct ActionWorld {
+    ActionWorld();
+    ~ActionWorld();
+
+    void click(QWidget* page, const char* buttonName);
+
+    ScopedWorkDir dir;
+    FakeDialogs dialogs;
+    int quitRequests = 0;
+    std::unique_ptr<Wizard> wizard;
+};
+
+// The files of the working directory, byte for byte; directories and links by kind.
+struct FileSnapshot {
+    std::map<std::string, std::vector<unsigned char>> files;
+    std::map<std::string, std::string> others;
+
+    static FileSnapshot take();
+    bool operator==(const FileSnapshot&) const = default;
+};
+
+// Which step of a run failed, among the steps of the run without faults.
+struct FailedStep {
+    std::vector<platform::FileStep> steps;
+    int index;
+    FileSnapshot before;
+
+    platform::FileStep kind() const { return steps[std::size_t(index)]; }
+    // The index of the n-th step (from 0) of that kind, or -1.
+    int indexOf(platform::FileStep kind, int occurrence = 0) const;
+    // True when the failing step came after the n-th step of that kind had been done.
+    bool after(platform::FileStep kind, int occurrence = 0) const {
+        const int done = indexOf(kind, occurrence);
+        return done >= 0 && index > done;
+    }
+};
+
+// A user action that touches files. `prepare` lays out the files and brings the wizard to
+// the page of the action without faults; `perform` is the action itself, run under the
+// seam; `check` tests the promises after a failure at the given step; `retry`, when set,
+// repeats the action without faults, which must then show no error.
+struct FaultAction {
+    std::string name;
+    std::string testName;
+    std::function<void(ActionWorld&)> prepare;
+    std::function<void(ActionWorld&)> perform;
+    std::function<void(ActionWorld&, const FailedStep&)> check;
+    std::function<void(ActionWorld&)> retry;
+};
+
+const std::vector<const FaultAction*>& faultActions();
