@@ -9,6 +9,8 @@ packages=(
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils
     xvfb xauth
+    dpkg-dev file
+    xdotool imagemagick
 )
 
 missing=()
