@@ -1,4 +1,5 @@
 #include "app/Wizard.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/QtDialogs.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    platform::installFontSubstitutes();
     platform::QtDialogs dialogs;
     Wizard wizard({dialogs, [] {
                        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit,

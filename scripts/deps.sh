@@ -10,6 +10,8 @@ packages=(
     cups printer-driver-cups-pdf poppler-utils
     clang-14 libclang-rt-14-dev
     xvfb xauth
+    dpkg-dev file
+    xdotool imagemagick
 )
 
 missing=()

@@ -28,11 +28,17 @@ public:
     }
 };
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                 bool wordWrap = false) {
     auto* label = new QLabel(text, parent);
+    label->setWordWrap(wordWrap);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The labels size themselves to their text, as on the original platform, whose fonts
+    // could be a pixel narrower than ours.
+    if (!label->wordWrap())
+        label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
     return label;
 }
 
@@ -79,8 +85,7 @@ TSizeForm::TSizeForm(Wizard& wizard)
     Label3 = addLabel(CustomGroup, "Label3",
                       QStringLiteral("Click on an envelope size (in the list), OR type the "
                                      "desired dimensions, in the appropriate spaces."),
-                      {328, 96, 134, 80});
-    Label3->setWordWrap(true);
+                      {328, 96, 134, 80}, true);
 
     setTabOrder(WidthEdit, HeightEdit);
     setTabOrder(HeightEdit, SizeList);

@@ -5,6 +5,25 @@
 
 namespace platform {
 
+namespace {
+
+// "Arial" and "Times New Roman" need no entry: fontconfig's metric aliases give Liberation
+// Sans and Liberation Serif, whose advances match them. "MS Sans Serif" was a small bitmap
+// face, narrower than Arial at 11 pixels, so its captions fit only in a narrow face.
+// "System", the default of both address fonts, was the window system's own sans face; a
+// common sans face keeps those blocks readable on the screen and on the envelope.
+struct FontSubstitute {
+    const char* family;
+    const char* substitutes[2];
+};
+
+constexpr FontSubstitute fontSubstitutes[] = {
+    {"MS Sans Serif", {"Liberation Sans Narrow", "Liberation Sans"}},
+    {"System", {"Liberation Sans", "DejaVu Sans"}},
+};
+
+} // namespace
+
 QFont pixelFont(const QString& family, int pixels, bool bold, bool italic)
 {
     QFont font(family);
@@ -12,6 +31,16 @@ QFont pixelFont(const QString& family, int pixels, bool bold, bool italic)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+void installFontSubstitutes()
+{
+    for (const FontSubstitute& entry : fontSubstitutes) {
+        QStringList substitutes;
+        for (const char* name : entry.substitutes)
+            substitutes << QString::fromLatin1(name);
+        QFont::insertSubstitutions(QString::fromLatin1(entry.family), substitutes);
+    }
 }
 
 void setTextColor(QWidget* widget, const QColor& color)

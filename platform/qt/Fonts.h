@@ -11,6 +11,11 @@ namespace platform {
 // A font whose character height (the em, without internal leading) is `pixels`.
 QFont pixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
+// Maps the face names that the pages and stored settings use but that Linux lacks to
+// installed fonts of similar metrics, so that captions fit their fixed sizes. Run once at
+// start-up, before any page is built.
+void installFontSubstitutes();
+
 // Sets the text colour of a widget and the children that inherit its palette.
 void setTextColor(QWidget* widget, const QColor& color);
 

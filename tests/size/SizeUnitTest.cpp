@@ -139,8 +139,15 @@ TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected) {
         auto* widget = group->findChild<QWidget*>(c.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget(), group);
-        EXPECT_EQ(widget->geometry(), c.geometry);
         EXPECT_EQ(widget->font(), group->font());
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) {
+            // A one-line label grows to its text, never shrinks.
+            EXPECT_EQ(widget->pos(), c.geometry.topLeft());
+            EXPECT_EQ(widget->height(), c.geometry.height());
+            EXPECT_GE(widget->width(), c.geometry.width());
+        } else {
+            EXPECT_EQ(widget->geometry(), c.geometry);
+        }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_EQ(label->text(), c.text);
         }
