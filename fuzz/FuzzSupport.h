@@ -12,7 +12,8 @@
 // in the working directory, and a way to stop with a message when a promise is broken.
 namespace fuzzsupport {
 
-inline void enterScratchDirectory() {
+inline void enterScratchDirectory()
+{
     char pattern[] = "/tmp/postwain-fuzz-XXXXXX";
     if (!::mkdtemp(pattern) || ::chdir(pattern) != 0) {
         std::perror("postwain fuzz: working directory");
@@ -20,18 +21,21 @@ inline void enterScratchDirectory() {
     }
 }
 
-[[noreturn]] inline void broken(const char* promise) {
+[[noreturn]] inline void broken(const char* promise)
+{
     std::fprintf(stderr, "postwain fuzz: broken promise: %s\n", promise);
     std::abort();
 }
 
-inline void require(bool holds, const char* promise) {
+inline void require(bool holds, const char* promise)
+{
     if (!holds)
         broken(promise);
 }
 
 // Replaces `name` with exactly these bytes, outside the record-file layer.
-inline void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
+inline void writeFile(const char* name, const std::uint8_t* data, std::size_t size)
+{
     ::unlink(name);
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     require(fd >= 0, "the fuzz input can be stored");
@@ -44,7 +48,8 @@ inline void writeFile(const char* name, const std::uint8_t* data, std::size_t si
     ::close(fd);
 }
 
-inline std::string readFile(const char* name) {
+inline std::string readFile(const char* name)
+{
     std::string bytes;
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -13,7 +13,8 @@ using settings::TConfigRec;
 namespace {
 
 // Every Real6 pattern is taken; one with a non-zero exponent encodes back to itself.
-void checkDimension(const settings::Real6& field) {
+void checkDimension(const settings::Real6& field)
+{
     const long double value = settings::DecodeReal6(field);
     require(std::isfinite(value), "a stored dimension decodes to a finite number");
     if (field.Bytes[0] == 0) {
@@ -27,12 +28,14 @@ void checkDimension(const settings::Real6& field) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     fuzzsupport::enterScratchDirectory();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     fuzzsupport::writeFile(settings::configFileName, data, size);
 
     TConfigRec config;

@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-pid_t startChild(const std::function<void()>& body) {
+pid_t startChild(const std::function<void()>& body)
+{
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0)
@@ -24,7 +25,8 @@ pid_t startChild(const std::function<void()>& body) {
     ::_exit(code);
 }
 
-int waitChild(pid_t child) {
+int waitChild(pid_t child)
+{
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
@@ -32,7 +34,8 @@ int waitChild(pid_t child) {
     return status;
 }
 
-std::optional<platform::Fault> KillAtStep::before(platform::FileStep) {
+std::optional<platform::Fault> KillAtStep::before(platform::FileStep)
+{
     if (seen_++ == index_)
         ::kill(::getpid(), SIGKILL);
     return std::nullopt;

@@ -17,7 +17,9 @@ int waitChild(pid_t child);
 class KillAtStep : public platform::FileFaults {
 public:
     explicit KillAtStep(int index)
-        : index_(index) {}
+        : index_(index)
+    {
+    }
     std::optional<platform::Fault> before(platform::FileStep step) override;
 
 private:

@@ -18,12 +18,14 @@ using settings::TConfigRec;
 
 namespace {
 
-std::vector<unsigned char> bytesOf(const TConfigRec& config) {
+std::vector<unsigned char> bytesOf(const TConfigRec& config)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(&config);
     return {p, p + sizeof config};
 }
 
-TConfigRec settingsNumbered(int n) {
+TConfigRec settingsNumbered(int n)
+{
     TConfigRec config{};
     settings::ApplyDefaults(config);
     config.AddrRecNo = n;
@@ -32,13 +34,15 @@ TConfigRec settingsNumbered(int n) {
     return config;
 }
 
-void expectKilled(int status) {
+void expectKilled(int status)
+{
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child was not killed; status " << status;
 }
 
 // The settings file after a kill, with what the next run does with it.
-void expectOldOrNew(const TConfigRec& old, const TConfigRec& written, const std::string& when) {
+void expectOldOrNew(const TConfigRec& old, const TConfigRec& written, const std::string& when)
+{
     const auto file = readBytes(settings::configFileName);
     EXPECT_TRUE(file == bytesOf(old) || file == bytesOf(written))
         << when << ": the settings file holds " << file.size()
@@ -53,7 +57,8 @@ int killsSurvived = 0;
 
 class Kills : public ::testing::Environment {
 public:
-    void TearDown() override {
+    void TearDown() override
+    {
         if (killsSurvived > 0)
             std::cout << "crash test: " << killsSurvived
                       << " kills in the middle of a write survived, nothing lost\n";
@@ -64,7 +69,8 @@ public:
 } // namespace
 
 // The save stopped just before each of its file steps in turn.
-TEST(CrashDuringSave, KilledBeforeEachStep) {
+TEST(CrashDuringSave, KilledBeforeEachStep)
+{
     ScopedWorkDir dir;
     const TConfigRec old = settingsNumbered(1), written = settingsNumbered(2);
     settings::SaveConfig(old);
@@ -91,7 +97,8 @@ TEST(CrashDuringSave, KilledBeforeEachStep) {
 
 // A copy that saves over and over, killed after a different delay each time, so that the
 // kill falls anywhere in a save, also inside a system call.
-TEST(CrashDuringSave, KilledAtRandomMoments) {
+TEST(CrashDuringSave, KilledAtRandomMoments)
+{
     ScopedWorkDir dir;
     const TConfigRec a = settingsNumbered(10), b = settingsNumbered(11);
     settings::SaveConfig(a);

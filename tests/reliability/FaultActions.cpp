@@ -16,20 +16,25 @@ namespace fs = std::filesystem;
 using platform::FileStep;
 
 ActionWorld::ActionWorld()
-    : wizard(std::make_unique<Wizard>(WizardServices{dialogs, [this] { ++quitRequests; }})) {}
+    : wizard(std::make_unique<Wizard>(WizardServices{dialogs, [this] { ++quitRequests; }}))
+{
+}
 
-ActionWorld::~ActionWorld() {
+ActionWorld::~ActionWorld()
+{
     wizard.reset();
 }
 
-void ActionWorld::click(QWidget* page, const char* buttonName) {
+void ActionWorld::click(QWidget* page, const char* buttonName)
+{
     auto* button = page->findChild<QPushButton*>(QString::fromLatin1(buttonName));
     ASSERT_NE(button, nullptr) << buttonName;
     ASSERT_TRUE(page->isVisible()) << page->objectName().toStdString() << " is not shown";
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-FileSnapshot FileSnapshot::take() {
+FileSnapshot FileSnapshot::take()
+{
     FileSnapshot snapshot;
     for (const auto& entry : fs::directory_iterator(".")) {
         const std::string name = entry.path().filename().string();
@@ -43,7 +48,8 @@ FileSnapshot FileSnapshot::take() {
     return snapshot;
 }
 
-int FailedStep::indexOf(FileStep kind, int occurrence) const {
+int FailedStep::indexOf(FileStep kind, int occurrence) const
+{
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (steps[i] == kind && occurrence-- == 0)
             return int(i);
@@ -52,13 +58,15 @@ int FailedStep::indexOf(FileStep kind, int occurrence) const {
 
 namespace {
 
-std::vector<unsigned char> bytesOf(const settings::TConfigRec& config) {
+std::vector<unsigned char> bytesOf(const settings::TConfigRec& config)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(&config);
     return {p, p + sizeof config};
 }
 
 // A settings file as a print leaves it: not the defaults, so that a load shows.
-std::vector<unsigned char> printedSettings() {
+std::vector<unsigned char> printedSettings()
+{
     settings::TConfigRec config{};
     settings::ApplyDefaults(config);
     config.AddrFont.Name.assign("Times New Roman");
@@ -73,7 +81,8 @@ std::vector<unsigned char> printedSettings() {
 }
 
 // The welcome page's activation: the load of the settings.
-FaultAction loadAction() {
+FaultAction loadAction()
+{
     FaultAction action;
     action.name = "load (welcome page activation)";
     action.testName = "Load";
@@ -106,7 +115,8 @@ FaultAction loadAction() {
 
 } // namespace
 
-const std::vector<const FaultAction*>& faultActions() {
+const std::vector<const FaultAction*>& faultActions()
+{
     static const std::vector<FaultAction> actions{
         loadAction(),
     };

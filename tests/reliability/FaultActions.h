@@ -45,7 +45,8 @@ struct FailedStep {
     // The index of the n-th step (from 0) of that kind, or -1.
     int indexOf(platform::FileStep kind, int occurrence = 0) const;
     // True when the failing step came after the n-th step of that kind had been done.
-    bool after(platform::FileStep kind, int occurrence = 0) const {
+    bool after(platform::FileStep kind, int occurrence = 0) const
+    {
         const int done = indexOf(kind, occurrence);
         return done >= 0 && index > done;
     }

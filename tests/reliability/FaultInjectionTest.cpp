@@ -51,7 +51,8 @@ struct Figures {
         std::map<FileStep, int> kinds;
     };
     std::map<std::string, Row> rows;
-    static Figures& get() {
+    static Figures& get()
+    {
         static Figures figures;
         return figures;
     }
@@ -59,7 +60,8 @@ struct Figures {
 
 class FiguresPrinter : public ::testing::Environment {
 public:
-    void TearDown() override {
+    void TearDown() override
+    {
         int runs = 0;
         for (const auto& [name, row] : Figures::get().rows) {
             std::cout << "fault injection: " << name << ": " << row.steps << " file steps (";
@@ -81,7 +83,8 @@ public:
 [[maybe_unused]] const auto* figuresPrinter =
     ::testing::AddGlobalTestEnvironment(new FiguresPrinter);
 
-QStringList errorsIn(const QStringList& shown) {
+QStringList errorsIn(const QStringList& shown)
+{
     QStringList errors;
     for (const QString& entry : shown)
         if (entry.startsWith(QStringLiteral("error: ")))
@@ -93,7 +96,8 @@ class FaultInjection : public ::testing::TestWithParam<const FaultAction*> {};
 
 } // namespace
 
-TEST_P(FaultInjection, EveryStepFailingInTurn) {
+TEST_P(FaultInjection, EveryStepFailingInTurn)
+{
     const FaultAction& action = *GetParam();
 
     // The run without faults: it must succeed, and it tells the steps.
