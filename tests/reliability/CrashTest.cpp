@@ -2,6 +2,7 @@
 // an address book: what it was writing is either still the old content or already the new.
 #include "settings/ConfigFile.h"
 #include "tests/reliability/ChildProcess.h"
+#include "tests/reliability/KillFigures.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,19 +53,6 @@ void expectOldOrNew(const TConfigRec& old, const TConfigRec& written, const std:
     EXPECT_EQ(readBytes(settings::configFileName), bytesOf(old)) << when;
 }
 
-int killsSurvived = 0;
-
-class Kills : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (killsSurvived > 0)
-            std::cout << "crash test: " << killsSurvived
-                      << " kills in the middle of a write survived, nothing lost\n";
-    }
-};
-[[maybe_unused]] const auto* kills = ::testing::AddGlobalTestEnvironment(new Kills);
-
 } // namespace
 
 // The save stopped just before each of its file steps in turn.
@@ -91,7 +78,7 @@ TEST(CrashDuringSave, KilledBeforeEachStep)
         });
         expectKilled(waitChild(child));
         expectOldOrNew(old, written, "killed before step " + std::to_string(k));
-        ++killsSurvived;
+        countKillSurvived();
     }
 }
 
@@ -116,7 +103,7 @@ TEST(CrashDuringSave, KilledAtRandomMoments)
         ASSERT_TRUE(file == bytesOf(a) || file == bytesOf(b))
             << "after kill " << kills << " the settings file holds " << file.size()
             << " bytes that are neither save";
-        ++killsSurvived;
+        countKillSurvived();
     }
     EXPECT_GE(kills, 20);
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Counts the kills that the crash tests survived, and prints the figure when the tests end.
+void countKillSurvived();
