@@ -5,6 +5,8 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +42,8 @@ struct FailedStep {
     std::vector<platform::FileStep> steps;
     int index;
     FileSnapshot before;
+    // What the action showed, in order, the error box last.
+    QStringList shown;
 
     platform::FileStep kind() const { return steps[std::size_t(index)]; }
     // The index of the n-th step (from 0) of that kind, or -1.
@@ -65,4 +69,7 @@ struct FaultAction {
     std::function<void(ActionWorld&)> retry;
 };
 
+// The actions of each subsystem, and all of them.
+std::vector<FaultAction> bookActions();
+std::vector<FaultAction> finishActions();
 const std::vector<const FaultAction*>& faultActions();

@@ -153,7 +153,7 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
                 << "the error box is the last thing shown: " << shown.join(" | ").toStdString();
             EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
 
-            const FailedStep failed{steps, int(index), before};
+            const FailedStep failed{steps, int(index), before, shown};
             action.check(world, failed);
 
             if (action.retry) {

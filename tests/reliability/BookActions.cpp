@@ -1,0 +1,335 @@
+// The actions of the two address pages that touch their books.
+#include "tests/reliability/FaultActions.h"
+
+#include "addressbook/AddrBook.h"
+#include "addressbook/AddrUnit.h"
+#include "addressbook/RetUnit.h"
+#include "app/IntroUnit.h"
+#include "size/SizeUnit.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using addressbook::TAddrRec;
+using platform::FileStep;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// What sets the two pages apart, as far as these actions go.
+struct BookPage {
+    const char* label;
+    const char* testLabel;
+    const char* book;
+    const char* memo;
+    const char* choice;
+    const char* save;
+    const char* recordCaption;
+    WizardPage* (*page)(Wizard&);
+    std::int32_t (*current)(Wizard&);
+    // Brings a fresh wizard to the page before this one, whose Next shows this one.
+    void (*reachPrevious)(ActionWorld&);
+};
+
+void reachSizePage(ActionWorld& world)
+{
+    world.wizard->start();
+    world.click(world.wizard->IntroForm, "NextBtn");
+}
+
+const BookPage recipientPage{
+    "recipient page",
+    "Recipient",
+    addressbook::addressBookName,
+    "AddressMemo",
+    "AddrChoice",
+    "SaveBtn",
+    "Address (Record #",
+    [](Wizard& w) -> WizardPage* { return w.AddrForm; },
+    [](Wizard& w) { return w.AddrForm->CurAddrRec; },
+    reachSizePage,
+};
+
+const BookPage returnPage{
+    "return-address page",
+    "Return",
+    addressbook::returnBookName,
+    "ReturnMemo",
+    "RetChoice",
+    "Button1",
+    "Return Address (Record #",
+    [](Wizard& w) -> WizardPage* { return w.RetForm; },
+    [](Wizard& w) { return w.RetForm->CurRetRec; },
+    [](ActionWorld& world) {
+        reachSizePage(world);
+        world.click(world.wizard->SizeForm, "NextBtn");
+    },
+};
+
+const BookPage* const bookPages[] = {&recipientPage, &returnPage};
+
+Bytes recordBytes(std::initializer_list<const char*> lines)
+{
+    TAddrRec record{};
+    std::size_t slot = 0;
+    for (const char* line : lines)
+        (record.*addressbook::addrLines[slot++]).assign(line);
+    const auto* p = reinterpret_cast<const unsigned char*>(&record);
+    return {p, p + sizeof record};
+}
+
+const Bytes ann = recordBytes({"Ann Archer", "1 Arrow Lane"});
+const Bytes bob = recordBytes({"Bob Baker", "2 Bread Street", "Bakersfield"});
+const Bytes cy = recordBytes({"Cy Cooper", "3 Cask Road"});
+const Bytes added = recordBytes({"Dee Dyer", "4 Dye Works"});
+constexpr std::size_t recordSize = sizeof(TAddrRec);
+
+Bytes join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const Bytes threeRecords = join({ann, bob, cy});
+const QStringList threeChoices{"Ann Archer", "Bob Baker", "Cy Cooper"};
+
+// The page's widgets that the failure handling speaks of.
+struct PageView {
+    QString memo;
+    QStringList choices;
+    int selected;
+    bool delEnabled;
+    QString caption;
+    std::int32_t current;
+    bool shown;
+
+    static PageView of(const BookPage& bookPage, Wizard& wizard)
+    {
+        WizardPage* page = bookPage.page(wizard);
+        auto* choice = page->findChild<QComboBox*>(QString::fromLatin1(bookPage.choice));
+        PageView view;
+        view.memo =
+            page->findChild<QPlainTextEdit*>(QString::fromLatin1(bookPage.memo))->toPlainText();
+        for (int i = 0; i < choice->count(); ++i)
+            view.choices << choice->itemText(i);
+        view.selected = choice->currentIndex();
+        view.delEnabled = page->findChild<QPushButton*>(QStringLiteral("DelBtn"))->isEnabled();
+        view.caption = page->findChild<QGroupBox*>(QStringLiteral("AddrBox"))->title();
+        view.current = bookPage.current(wizard);
+        view.shown = page->isVisible() && wizard.currentPage() == page;
+        return view;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PageView& v)
+{
+    return out << "memo \"" << v.memo.toStdString() << "\", choices ["
+               << v.choices.join(", ").toStdString() << "], selected " << v.selected
+               << ", Del Addr " << (v.delEnabled ? "on" : "off") << ", caption \""
+               << v.caption.toStdString() << "\", current " << v.current;
+}
+
+// The page, shown after its book was listed, shows the record at index 1 with the user's
+// own text typed over it.
+void showSecondRecordEdited(const BookPage& bookPage, ActionWorld& world)
+{
+    writeBytes(bookPage.book, threeRecords);
+    bookPage.reachPrevious(world);
+    world.click(world.wizard->currentPage(), "NextBtn");
+    world.click(bookPage.page(*world.wizard), "DownBtn");
+}
+
+void typeIntoMemo(const BookPage& bookPage, ActionWorld& world, const QString& text)
+{
+    auto* memo = bookPage.page(*world.wizard)
+                     ->findChild<QPlainTextEdit*>(QString::fromLatin1(bookPage.memo));
+    QTest::keyClicks(memo, text);
+}
+
+// The book holds the old records whole, or the old records and then the new one; an append
+// that failed in its write may leave part of the new record after the old ones.
+void expectOldBookOrWithRecord(const Bytes& old, const Bytes& book, const Bytes& record)
+{
+    const bool oldWhole =
+        book.size() >= old.size() && std::equal(old.begin(), old.end(), book.begin());
+    ASSERT_TRUE(oldWhole) << "an old record was lost or changed";
+    const Bytes rest(book.begin() + long(old.size()), book.end());
+    EXPECT_TRUE(rest.size() <= record.size() &&
+                std::equal(rest.begin(), rest.end(), record.begin()))
+        << "after the old records comes something other than the new one";
+}
+
+FaultAction listAction(const BookPage& p)
+{
+    FaultAction action;
+    action.name = std::string("list (") + p.label + " activation)";
+    action.testName = std::string("List") + p.testLabel;
+    action.prepare = [&p](ActionWorld& world) {
+        writeBytes(p.book, threeRecords);
+        p.reachPrevious(world);
+    };
+    action.perform = [](ActionWorld& world) {
+        world.click(world.wizard->currentPage(), "NextBtn");
+    };
+    action.check = [&p](ActionWorld& world, const FailedStep& failed) {
+        EXPECT_EQ(FileSnapshot::take(), failed.before) << "listing changed a file";
+        const PageView view = PageView::of(p, *world.wizard);
+        EXPECT_TRUE(view.shown);
+        // The memo is emptied before the book is listed; the record is not shown.
+        EXPECT_EQ(view.memo, QString()) << view;
+        EXPECT_TRUE(view.choices.isEmpty() || view.choices == threeChoices) << view;
+    };
+    action.retry = [&p](ActionWorld& world) {
+        world.click(p.page(*world.wizard), "BackBtn");
+        world.click(world.wizard->currentPage(), "NextBtn");
+        const PageView view = PageView::of(p, *world.wizard);
+        EXPECT_EQ(view.memo, QStringLiteral("Ann Archer\n1 Arrow Lane")) << view;
+        EXPECT_EQ(view.choices, threeChoices);
+    };
+    return action;
+}
+
+FaultAction readAction(const BookPage& p)
+{
+    FaultAction action;
+    action.name = std::string("read (Next Addr on the ") + p.label + ")";
+    action.testName = std::string("Read") + p.testLabel;
+    action.prepare = [&p](ActionWorld& world) {
+        showSecondRecordEdited(p, world);
+        typeIntoMemo(p, world, QStringLiteral(" and more"));
+    };
+    action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), "DownBtn"); };
+    action.check = [&p](ActionWorld& world, const FailedStep& failed) {
+        EXPECT_EQ(FileSnapshot::take(), failed.before) << "reading changed a file";
+        const PageView view = PageView::of(p, *world.wizard);
+        EXPECT_TRUE(view.shown);
+        // The read fails before the memo is emptied: the page keeps what it showed. The
+        // index has moved once the count was taken.
+        EXPECT_EQ(view.memo, QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield and more"))
+            << view;
+        EXPECT_EQ(view.choices, threeChoices);
+        EXPECT_EQ(view.selected, 1);
+        EXPECT_EQ(view.caption, QString::fromLatin1(p.recordCaption) + "2)");
+        const bool counted = failed.after(FileStep::Close);
+        EXPECT_EQ(view.current, counted ? 2 : 1) << view;
+    };
+    action.retry = [&p](ActionWorld& world) {
+        world.click(p.page(*world.wizard), "DownBtn");
+        EXPECT_EQ(PageView::of(p, *world.wizard).memo, QStringLiteral("Cy Cooper\n3 Cask Road"));
+    };
+    return action;
+}
+
+FaultAction appendAction(const BookPage& p, bool bookExists)
+{
+    FaultAction action;
+    action.name =
+        std::string("append (Save Addr on the ") + p.label + (bookExists ? ")" : ", no book yet)");
+    action.testName = std::string("Append") + p.testLabel + (bookExists ? "" : "NewBook");
+    action.prepare = [&p, bookExists](ActionWorld& world) {
+        if (bookExists) {
+            showSecondRecordEdited(p, world);
+        } else {
+            p.reachPrevious(world);
+            world.click(world.wizard->currentPage(), "NextBtn");
+        }
+        world.click(p.page(*world.wizard), "ClearBtn");
+        typeIntoMemo(p, world, QStringLiteral("Dee Dyer\n\n4 Dye Works"));
+    };
+    action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), p.save); };
+    action.check = [&p, bookExists](ActionWorld& world, const FailedStep& failed) {
+        const Bytes old = bookExists ? threeRecords : Bytes{};
+        const Bytes book = readBytes(p.book);
+        EXPECT_TRUE(bookExists || fileExists(p.book) || !failed.after(FileStep::Create));
+        expectOldBookOrWithRecord(old, book, added);
+        const bool stored = book.size() == old.size() + recordSize;
+        if (failed.after(FileStep::Write))
+            EXPECT_TRUE(stored) << "a failure after the write keeps the new record";
+        if (!failed.after(FileStep::Write) && failed.kind() != FileStep::Write)
+            EXPECT_EQ(book, old) << "a failure before the write leaves the book as it was";
+
+        const PageView view = PageView::of(p, *world.wizard);
+        EXPECT_TRUE(view.shown);
+        EXPECT_EQ(view.memo, QStringLiteral("Dee Dyer\n\n4 Dye Works")) << view;
+        EXPECT_FALSE(view.delEnabled) << "Del Addr is enabled only by a save that succeeds";
+        // The index is the new record's once it is known, before the write.
+        const std::int32_t oldCount = std::int32_t(old.size() / recordSize);
+        if (failed.kind() == FileStep::Write || failed.after(FileStep::Write))
+            EXPECT_EQ(view.current, oldCount) << view;
+        EXPECT_TRUE(view.current == oldCount || view.current == (bookExists ? 1 : 0)) << view;
+    };
+    action.retry = [&p, bookExists](ActionWorld& world) {
+        world.click(p.page(*world.wizard), p.save);
+        const Bytes book = readBytes(p.book);
+        const Bytes old = bookExists ? threeRecords : Bytes{};
+        EXPECT_TRUE(book == join({old, added}) || book == join({old, added, added}))
+            << "the retry did not store the record after the old ones";
+    };
+    return action;
+}
+
+FaultAction deleteAction(const BookPage& p)
+{
+    FaultAction action;
+    action.name = std::string("delete (Del Addr on the ") + p.label + ")";
+    action.testName = std::string("Delete") + p.testLabel;
+    action.prepare = [&p](ActionWorld& world) { showSecondRecordEdited(p, world); };
+    action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), "DelBtn"); };
+    action.check = [&p](ActionWorld& world, const FailedStep& failed) {
+        // Never without a book: the old one or the new one stands under the book's name.
+        const Bytes book = readBytes(p.book);
+        const bool deleted = book == join({ann, cy});
+        ASSERT_TRUE(fileExists(p.book)) << "the book is gone";
+        EXPECT_TRUE(book == threeRecords || deleted) << "the book is neither the old nor the new";
+        for (const auto& [name, bytes] : FileSnapshot::take().files)
+            EXPECT_TRUE(name == p.book || name == addressbook::scratchFileName ||
+                        failed.before.files.count(name))
+                << "a delete left " << name;
+
+        const PageView view = PageView::of(p, *world.wizard);
+        EXPECT_TRUE(view.shown);
+        if (!deleted) {
+            // A failed delete leaves the page as it was.
+            EXPECT_EQ(view.memo, QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield")) << view;
+            EXPECT_EQ(view.current, 1) << view;
+            EXPECT_EQ(view.choices, threeChoices) << view;
+        } else {
+            // Deleted, then the count or the read of the record to show failed.
+            EXPECT_EQ(view.choices, (QStringList{"Ann Archer", "Cy Cooper"})) << view;
+            EXPECT_EQ(view.current, 0) << view;
+            EXPECT_EQ(view.memo, QString()) << view;
+        }
+    };
+    action.retry = [&p](ActionWorld& world) {
+        world.click(p.page(*world.wizard), "DelBtn");
+        EXPECT_FALSE(fileExists(addressbook::scratchFileName));
+        const Bytes book = readBytes(p.book);
+        EXPECT_TRUE(book == join({ann, cy}) || book == join({cy}) || book == join({ann}))
+            << "the retry did not delete one record";
+    };
+    return action;
+}
+
+} // namespace
+
+std::vector<FaultAction> bookActions()
+{
+    std::vector<FaultAction> actions;
+    for (const BookPage* page : bookPages) {
+        actions.push_back(listAction(*page));
+        actions.push_back(readAction(*page));
+        actions.push_back(appendAction(*page, true));
+        actions.push_back(appendAction(*page, false));
+        actions.push_back(deleteAction(*page));
+    }
+    return actions;
+}

@@ -1,0 +1,154 @@
+// Finish on the orientation page, and a whole run of the wizard from its start to Finish.
+#include "tests/reliability/FaultActions.h"
+
+#include "addressbook/AddrBook.h"
+#include "app/IntroUnit.h"
+#include "print/PrnUnit.h"
+#include "settings/ConfigFile.h"
+
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+using platform::FileStep;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+const char* const printout = "envelope.pdf";
+
+Bytes bytesOf(const settings::TConfigRec& config)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(&config);
+    return {p, p + sizeof config};
+}
+
+// The settings of an earlier run, which every page changes when it is passed with Next.
+Bytes earlierSettings()
+{
+    settings::TConfigRec config{};
+    settings::ApplyDefaults(config);
+    config.SizeIndex = 5;
+    config.FeedOrientation = 1;
+    config.FeedPosition = 2;
+    config.AddrFont.Name.assign("Liberation Serif");
+    config.AddrFont.Size = 12;
+    return bytesOf(config);
+}
+
+Bytes book(std::initializer_list<const char*> firstLines)
+{
+    Bytes bytes;
+    for (const char* line : firstLines) {
+        addressbook::TAddrRec record{};
+        record.Line1.assign(line);
+        record.Line2.assign("Somewhere");
+        const auto* p = reinterpret_cast<const unsigned char*>(&record);
+        bytes.insert(bytes.end(), p, p + sizeof record);
+    }
+    return bytes;
+}
+
+void answerPrintToFile(ActionWorld& world)
+{
+    const QString path = QString::fromStdString((world.dir.path() / printout).string());
+    world.dialogs.answerPrint(true, [path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    });
+}
+
+void walkToFinish(ActionWorld& world)
+{
+    world.wizard->start();
+    for (WizardPage* page : {static_cast<WizardPage*>(world.wizard->IntroForm),
+                             static_cast<WizardPage*>(world.wizard->SizeForm),
+                             static_cast<WizardPage*>(world.wizard->AddrForm),
+                             static_cast<WizardPage*>(world.wizard->RetForm),
+                             static_cast<WizardPage*>(world.wizard->DetForm)})
+        world.click(page, "NextBtn");
+}
+
+// The settings file after a save that failed at that step: the old settings until the new
+// file has replaced them by rename, the new ones after that; never anything else.
+void expectOldOrNewSettings(ActionWorld& world, const FailedStep& failed)
+{
+    const Bytes file = readBytes(settings::configFileName);
+    const Bytes written = bytesOf(world.wizard->IntroForm->Config);
+    const bool renamed = failed.after(FileStep::Rename);
+    EXPECT_EQ(file, renamed ? written : earlierSettings())
+        << (renamed ? "the new settings were lost" : "a failed save changed the old settings");
+    EXPECT_FALSE(fileExists("Postwain.Cfg.tmp")) << "a failed save left its temporary file";
+}
+
+FaultAction saveAction()
+{
+    FaultAction action;
+    action.name = "save (Finish on the orientation page)";
+    action.testName = "Save";
+    action.prepare = [](ActionWorld& world) {
+        writeBytes(settings::configFileName, earlierSettings());
+        walkToFinish(world);
+        answerPrintToFile(world);
+    };
+    action.perform = [](ActionWorld& world) { world.click(world.wizard->PrnForm, "FinishBtn"); };
+    action.check = [](ActionWorld& world, const FailedStep& failed) {
+        expectOldOrNewSettings(world, failed);
+        // The envelope was printed; the program does not end and stays on the page.
+        EXPECT_TRUE(fileExists(printout));
+        EXPECT_EQ(world.quitRequests, 0);
+        EXPECT_EQ(world.wizard->currentPage(), world.wizard->PrnForm);
+        EXPECT_TRUE(world.wizard->PrnForm->isVisible());
+    };
+    action.retry = [](ActionWorld& world) {
+        answerPrintToFile(world);
+        world.click(world.wizard->PrnForm, "FinishBtn");
+        EXPECT_EQ(world.quitRequests, 1);
+        EXPECT_EQ(readBytes(settings::configFileName), bytesOf(world.wizard->IntroForm->Config));
+    };
+    return action;
+}
+
+// From the start to Finish with both books in use. Whatever step fails, the user goes on
+// through the pages: only the save's own failure keeps the program from ending.
+FaultAction wholeRunAction()
+{
+    FaultAction action;
+    action.name = "Finish run (start to Finish, both books listed)";
+    action.testName = "WholeRun";
+    action.prepare = [](ActionWorld& world) {
+        writeBytes(settings::configFileName, earlierSettings());
+        writeBytes(addressbook::addressBookName, book({"Ann", "Bob"}));
+        writeBytes(addressbook::returnBookName, book({"Home", "Office", "Shop"}));
+        answerPrintToFile(world);
+    };
+    action.perform = [](ActionWorld& world) {
+        walkToFinish(world);
+        world.click(world.wizard->PrnForm, "FinishBtn");
+    };
+    action.check = [](ActionWorld& world, const FailedStep& failed) {
+        EXPECT_EQ(readBytes(addressbook::addressBookName), book({"Ann", "Bob"}));
+        EXPECT_EQ(readBytes(addressbook::returnBookName), book({"Home", "Office", "Shop"}));
+        EXPECT_TRUE(fileExists(printout));
+        const QStringList& shown = failed.shown;
+        const bool inTheSave = shown.indexOf(QStringLiteral("print")) >= 0 &&
+                               shown.indexOf(QStringLiteral("print")) < shown.size() - 1;
+        if (inTheSave) {
+            EXPECT_EQ(world.quitRequests, 0);
+            EXPECT_EQ(world.wizard->currentPage(), world.wizard->PrnForm);
+            expectOldOrNewSettings(world, failed);
+        } else {
+            EXPECT_EQ(world.quitRequests, 1) << "a failure before the print stopped the run";
+            EXPECT_EQ(readBytes(settings::configFileName),
+                      bytesOf(world.wizard->IntroForm->Config));
+        }
+    };
+    return action;
+}
+
+} // namespace
+
+std::vector<FaultAction> finishActions()
+{
+    return {saveAction(), wholeRunAction()};
+}
