@@ -72,6 +72,11 @@ struct ExampleRow {
     std::int32_t retX, retY, instrY, addrX, addrY;
 };
 
+void PrintTo(const ExampleRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class WorkedExample : public ::testing::TestWithParam<ExampleRow> {};
 
 TEST_P(WorkedExample, PlacesEachBlockAsTheRowSays)

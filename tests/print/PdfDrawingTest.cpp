@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using envelope::FeedOrientation;
@@ -54,6 +56,11 @@ struct DrawingCase {
     FeedOrientation orientation;
     FeedPosition position;
 };
+
+void PrintTo(const DrawingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PdfDrawingCases : public PdfDrawing, public ::testing::WithParamInterface<DrawingCase> {};
 
