@@ -2,6 +2,7 @@
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
 #include "app/IntroUnit.h"
+#include "platform/core/Errors.h"
 #include "platform/qt/RadioGroup.h"
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
@@ -206,6 +207,13 @@ TEST_F(PrnFormTest, NoSelectionIsStoredAndRefusedBeforeTheDialog)
         EXPECT_EQ(run.wizard->IntroForm->Config.FeedPosition, c.positionShown);
         EXPECT_EQ(run.quitRequests, 0);
         EXPECT_EQ(run.wizard->currentPage(), form);
+        // Called on its own, the print refuses before it reaches the printer.
+        FakePrinterScript script;
+        form->setPrinterFactory([&script](QPrinter&) -> std::unique_ptr<platform::Printer> {
+            return std::make_unique<FakePrinter>(script);
+        });
+        EXPECT_THROW(form->PrintEnv(), platform::Error);
+        EXPECT_TRUE(script.steps.isEmpty());
 
         // Picking an item makes the print go ahead.
         const int missing = c.orientationShown < 0 ? 0 : 1;
