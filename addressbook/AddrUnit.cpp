@@ -4,6 +4,8 @@
 #include "size/SizeUnit.h"
 #include "app/Wizard.h"
 
+#include <QPlainTextEdit>
+
 TAddrForm::TAddrForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("AddrForm"), QStringLiteral("Address Envelope"), {494, 471})
 {
@@ -12,6 +14,9 @@ TAddrForm::TAddrForm(Wizard& wizard)
     onClick("BackBtn", &TAddrForm::BackBtnClick);
     onClick("NextBtn", &TAddrForm::NextBtnClick);
     onClick("CancelBtn", &TAddrForm::CancelBtnClick);
+
+    AddressMemo = new QPlainTextEdit(this);
+    AddressMemo->setObjectName(QStringLiteral("AddressMemo"));
 }
 
 void TAddrForm::NextBtnClick()
@@ -27,4 +32,15 @@ void TAddrForm::BackBtnClick()
 void TAddrForm::CancelBtnClick()
 {
     quit();
+}
+
+QStringList TAddrForm::memoLines() const
+{
+    return platform::memoLines(AddressMemo->toPlainText());
+}
+
+platform::TextFont TAddrForm::memoFont() const
+{
+    const QFont font = AddressMemo->font();
+    return {font.family(), font.pointSize(), 0, std::uint8_t(font.bold() | font.italic() << 1)};
 }

@@ -4,6 +4,8 @@
 #include "app/DetUnit.h"
 #include "app/Wizard.h"
 
+#include <QPlainTextEdit>
+
 TRetForm::TRetForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("RetForm"), QStringLiteral("Return Address"), {493, 471})
 {
@@ -12,6 +14,9 @@ TRetForm::TRetForm(Wizard& wizard)
     onClick("BackBtn", &TRetForm::BackBtnClick);
     onClick("NextBtn", &TRetForm::NextBtnClick);
     onClick("CancelBtn", &TRetForm::CancelBtnClick);
+
+    ReturnMemo = new QPlainTextEdit(this);
+    ReturnMemo->setObjectName(QStringLiteral("ReturnMemo"));
 }
 
 void TRetForm::NextBtnClick()
@@ -27,4 +32,15 @@ void TRetForm::BackBtnClick()
 void TRetForm::CancelBtnClick()
 {
     quit();
+}
+
+QStringList TRetForm::memoLines() const
+{
+    return platform::memoLines(ReturnMemo->toPlainText());
+}
+
+platform::TextFont TRetForm::memoFont() const
+{
+    const QFont font = ReturnMemo->font();
+    return {font.family(), font.pointSize(), 0, std::uint8_t(font.bold() | font.italic() << 1)};
 }

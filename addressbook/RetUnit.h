@@ -1,6 +1,11 @@
 #pragma once
 
 #include "app/WizardPage.h"
+#include "platform/qt/MemoText.h"
+
+#include <QStringList>
+
+class QPlainTextEdit;
 
 class TRetForm : public WizardPage {
     Q_OBJECT
@@ -11,4 +16,10 @@ public:
     void NextBtnClick();
     void BackBtnClick();
     void CancelBtnClick();
+
+    // The return lines and their font, as the print run takes them.
+    QStringList memoLines() const;
+    platform::TextFont memoFont() const;
+
+    QPlainTextEdit* ReturnMemo = nullptr;
 };

@@ -1,12 +1,74 @@
 #include "print/PrnUnit.h"
 
+#include "addressbook/AddrUnit.h"
+#include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
 #include "app/Wizard.h"
+#include "platform/core/Errors.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/RadioGroup.h"
+#include "print/EnvelopePrint.h"
+#include "settings/ConfigFile.h"
+#include "settings/Real6.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString noOrientationMessage = QStringLiteral(
+    "Select how your envelope is fed into the printer, \"Vertical\" or \"Horizontal\", "
+    "before printing.");
+const QString noPositionMessage = QStringLiteral(
+    "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
+    "before printing.");
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+platform::RadioGroup* addRadioGroup(QWidget* parent, const char* name, const QStringList& items,
+                                    QRect geometry, int designIndex)
+{
+    auto* group = new platform::RadioGroup(items, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(geometry);
+    group->setItemIndex(designIndex);
+    return group;
+}
+
+// Keeps a flag set for as long as the scope runs.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag)
+        : flag_(flag)
+    {
+        flag_ = true;
+    }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
 
 TPrnForm::TPrnForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("PrnForm"), QStringLiteral("Envelope Orientation"),
                  {656, 280})
+    , printerFactory_([](QPrinter& printer) -> std::unique_ptr<platform::Printer> {
+        return std::make_unique<platform::QtPrinter>(printer);
+    })
 {
     setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
     platform::setTextColor(this, Qt::black);
@@ -15,19 +77,104 @@ TPrnForm::TPrnForm(Wizard& wizard)
     onClick("BackBtn", &TPrnForm::BackBtnClick);
     onClick("FinishBtn", &TPrnForm::FinishBtnClick);
     onClick("CancelBtn", &TPrnForm::CancelBtnClick);
+
+    // Created in tab order: after the panel, the orientation group, then the position group.
+    GroupBox1 = new QGroupBox(QStringLiteral("Feed Orientation"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(328, 8, 305, 169);
+    Orientation = addRadioGroup(GroupBox1, "Orientation",
+                                {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
+                                {64, 16, 161, 65}, 0);
+    Label1 = addLabel(GroupBox1, "Label1",
+                      QStringLiteral("Select the direction that your envelope is fed into the "
+                                     "printer. \"Vertical\" means narrow side first.\"Horisantal\" "
+                                     "means long side first."),
+                      {16, 88, 265, 80});
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Feed Position"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(16, 8, 305, 201);
+    Position =
+        addRadioGroup(GroupBox2, "Position",
+                      {QStringLiteral("Right"), QStringLiteral("Center"), QStringLiteral("Left")},
+                      {16, 16, 145, 81}, 1);
+    Label2 = addLabel(GroupBox2, "Label2",
+                      QStringLiteral("Select where your envelope feeds into the printer. \"Right\" "
+                                     "and \"Left\" are relative to the printed page, not "
+                                     "necessarily the position in the paper bin. If in doubt, "
+                                     "print a sample on scrap paper, first."),
+                      {16, 104, 273, 89});
 }
 
-void TPrnForm::FinishBtnClick()
+TPrnForm::~TPrnForm() = default;
+
+void TPrnForm::FormActivate()
 {
-    // The print run comes with the layout and the printer.
+    Position->setItemIndex(config().FeedPosition);
+    Orientation->setItemIndex(config().FeedOrientation);
 }
 
 void TPrnForm::BackBtnClick()
 {
+    if (printing_)
+        return;
     moveTo(wizard().DetForm);
 }
 
 void TPrnForm::CancelBtnClick()
 {
+    if (printing_)
+        return;
     quit();
+}
+
+void TPrnForm::FinishBtnClick()
+{
+    if (printing_)
+        return;
+    FlagScope running(printing_);
+
+    config().FeedPosition = Position->itemIndex();
+    config().FeedOrientation = Orientation->itemIndex();
+    if (Orientation->itemIndex() < 0) {
+        showAlert(noOrientationMessage);
+        return;
+    }
+    if (Position->itemIndex() < 0) {
+        showAlert(noPositionMessage);
+        return;
+    }
+
+    if (!dialogs().print(printer_))
+        return;
+    PrintEnv();
+    SaveConfig();
+    quit();
+}
+
+void TPrnForm::SaveConfig()
+{
+    settings::SaveConfig(config());
+}
+
+void TPrnForm::PrintEnv()
+{
+    if (Orientation->itemIndex() < 0)
+        throw platform::Error(noOrientationMessage.chopped(1).toStdString());
+    if (Position->itemIndex() < 0)
+        throw platform::Error(noPositionMessage.chopped(1).toStdString());
+
+    EnvelopeJob job;
+    job.EnvWidth = settings::DecodeReal6(config().EnvWidth);
+    job.EnvHeight = settings::DecodeReal6(config().EnvHeight);
+    job.Orientation = envelope::FeedOrientation(Orientation->itemIndex());
+    job.Position = envelope::FeedPosition(Position->itemIndex());
+    job.ReturnLines = wizard().RetForm->memoLines();
+    job.ReturnFont = wizard().RetForm->memoFont();
+    job.RecipientLines = wizard().AddrForm->memoLines();
+    job.RecipientFont = wizard().AddrForm->memoFont();
+    job.Instruction = wizard().DetForm->InstructionEdit->text();
+
+    const std::unique_ptr<platform::Printer> printer = printerFactory_(printer_);
+    printEnvelope(*printer, job);
 }

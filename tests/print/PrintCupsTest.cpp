@@ -1,0 +1,183 @@
+// The whole wizard printing through a CUPS queue that writes PDF files (cups-pdf), as a
+// user's print does. ./test.sh starts a private CUPS scheduler with such a queue and names
+// it in POSTWAIN_CUPS_QUEUE, the folder the queue writes to in POSTWAIN_CUPS_OUTPUT and the
+// scheduler in CUPS_SERVER.
+#include "addressbook/AddrUnit.h"
+#include "addressbook/RetUnit.h"
+#include "app/DetUnit.h"
+#include "app/IntroUnit.h"
+#include "print/PrnUnit.h"
+#include "settings/ConfigFile.h"
+#include "size/SizeUnit.h"
+#include "tests/print/PdfTools.h"
+#include "tests/print/WizardDriver.h"
+#include "tests/support/TempDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int jobTimeoutMs = 120000;
+
+// Name -> (modification time, size) of the PDF files in a folder.
+using FolderState = QMap<QString, QPair<QDateTime, qint64>>;
+
+FolderState pdfFiles(const QString& folder)
+{
+    FolderState state;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files)
+        state.insert(file.absoluteFilePath(), {file.lastModified(), file.size()});
+    return state;
+}
+
+bool jobsPending(const QString& queue)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    if (!lpstat.waitForFinished(10000))
+        return true;
+    return !lpstat.readAllStandardOutput().trimmed().isEmpty();
+}
+
+class ThroughCups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        queue = qEnvironmentVariable("POSTWAIN_CUPS_QUEUE");
+        output = qEnvironmentVariable("POSTWAIN_CUPS_OUTPUT");
+        const bool underCi = qEnvironmentVariable("CI") == QStringLiteral("true");
+        if (queue.isEmpty() || output.isEmpty()) {
+            if (underCi)
+                FAIL() << "no CUPS queue for the test: run it through ./test.sh as root, which "
+                          "starts a CUPS scheduler with a PDF queue";
+            GTEST_SKIP() << "no CUPS queue for the test (POSTWAIN_CUPS_QUEUE and "
+                            "POSTWAIN_CUPS_OUTPUT are unset; ./test.sh sets them when run as "
+                            "root with CUPS installed)";
+        }
+        ASSERT_TRUE(havePdfTools()) << "poppler-utils are needed to read the printed PDF";
+        ASSERT_FALSE(QPrinterInfo::printerInfo(queue).isNull())
+            << "CUPS at " << qEnvironmentVariable("CUPS_SERVER").toStdString()
+            << " does not offer the queue " << queue.toStdString();
+        before = pdfFiles(output);
+    }
+
+    void TearDown() override
+    {
+        for (const QString& file : printed)
+            QFile::remove(file);
+    }
+
+    // Walks the wizard from its start, with an instruction line typed on its page, and
+    // prints through the queue with `copies` chosen in the dialog.
+    void printThroughTheWizard(int copies)
+    {
+        driver.start();
+        driver.click(driver.wizard->IntroForm, "NextBtn");
+        driver.click(driver.wizard->SizeForm, "NextBtn");
+        driver.click(driver.wizard->AddrForm, "NextBtn");
+        driver.click(driver.wizard->RetForm, "NextBtn");
+        QTest::keyClicks(driver.wizard->DetForm->InstructionEdit,
+                         QStringLiteral("Handle With Care Please"));
+        driver.click(driver.wizard->DetForm, "NextBtn");
+        const QString name = queue;
+        driver.dialogs.answerPrint(true, [name, copies](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(name);
+            printer.setCopyCount(copies);
+        });
+        driver.click(driver.wizard->PrnForm, "FinishBtn");
+
+        EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
+        EXPECT_EQ(driver.wizard->PrnForm->printer().printerName(), queue);
+        EXPECT_EQ(readBytes(settings::configFileName), firstRunSettingsBytes());
+        EXPECT_EQ(driver.quitRequests, 1);
+    }
+
+    // The PDF files that the queue wrote since the test began, once its jobs are done.
+    QStringList waitForOutput()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < jobTimeoutMs) {
+            QStringList found;
+            const FolderState now = pdfFiles(output);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                if (!before.contains(it.key()) || before.value(it.key()) != it.value())
+                    found << it.key();
+            if (!found.isEmpty() && !jobsPending(queue) && readPdfInfo(found.first()).ok) {
+                printed = found;
+                return found;
+            }
+            QThread::msleep(250);
+        }
+        ADD_FAILURE() << "the queue " << queue.toStdString() << " wrote no PDF to "
+                      << output.toStdString() << " within " << jobTimeoutMs / 1000 << " s";
+        return {};
+    }
+
+    // The printed sheet is the queue's portrait paper; a landscape page comes out turned on
+    // it, its lines running up the sheet, as a real printer puts it on its paper. A viewer's
+    // rotation of the sheet is taken into account.
+    static bool printedLandscape(const PdfInfo& info, const QList<PdfWord>& words)
+    {
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (const PdfWord& w : words) {
+            minX = qMin(minX, w.xMin);
+            maxX = qMax(maxX, w.xMax);
+            minY = qMin(minY, w.yMin);
+            maxY = qMax(maxY, w.yMax);
+        }
+        const bool linesRunDown = maxY - minY > maxX - minX;
+        const bool sheetLandscape = (info.width > info.height) != (info.rotation % 180 != 0);
+        return linesRunDown != sheetLandscape;
+    }
+
+    QString queue;
+    QString output;
+    FolderState before;
+    QStringList printed;
+    ScopedWorkDir dir;
+    WizardDriver driver;
+};
+
+TEST_F(ThroughCups, WholeWizardPrintsOneLandscapePage)
+{
+    printThroughTheWizard(1);
+    const QStringList files = waitForOutput();
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+
+    const PdfInfo info = readPdfInfo(files.first());
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_EQ(info.pages, 1);
+    const QList<PdfWord> words = readPdfWords(files.first());
+    ASSERT_FALSE(words.isEmpty()) << "the instruction line is missing from the page";
+    EXPECT_TRUE(printedLandscape(info, words))
+        << "the Vertical feed prints a landscape page; sheet " << info.width << " x " << info.height
+        << ", rotated " << info.rotation;
+}
+
+TEST_F(ThroughCups, CopyCountOfTheDialogReachesThePrinter)
+{
+    printThroughTheWizard(2);
+    const QStringList files = waitForOutput();
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    const PdfInfo info = readPdfInfo(files.first());
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_EQ(info.pages, 2);
+}
+
+} // namespace
