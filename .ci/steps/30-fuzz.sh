@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-45}
-targets=(settings number)
+targets=(settings book number)
 
 "$root/scripts/deps.sh"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"

@@ -117,9 +117,12 @@ FaultAction loadAction()
 
 const std::vector<const FaultAction*>& faultActions()
 {
-    static const std::vector<FaultAction> actions{
-        loadAction(),
-    };
+    static const std::vector<FaultAction> actions = [] {
+        std::vector<FaultAction> all{loadAction()};
+        for (auto part : {finishActions()})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
     static const std::vector<const FaultAction*> pointers = [] {
         std::vector<const FaultAction*> p;
         for (const FaultAction& action : actions)

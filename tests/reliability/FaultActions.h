@@ -59,7 +59,8 @@ struct FailedStep {
 // A user action that touches files. `prepare` lays out the files and brings the wizard to
 // the page of the action without faults; `perform` is the action itself, run under the
 // seam; `check` tests the promises after a failure at the given step; `retry`, when set,
-// repeats the action without faults, which must then show no error.
+// repeats the action without faults, which must then show no error. An action of several
+// handlers goes on after a failing one, as the user would.
 struct FaultAction {
     std::string name;
     std::string testName;
@@ -67,6 +68,8 @@ struct FaultAction {
     std::function<void(ActionWorld&)> perform;
     std::function<void(ActionWorld&, const FailedStep&)> check;
     std::function<void(ActionWorld&)> retry;
+    // The action is one handler, which the error ends: nothing is shown after the error box.
+    bool endsAtTheError = true;
 };
 
 // The actions of each subsystem, and all of them.

@@ -149,8 +149,9 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
             const QStringList shown = world.dialogs.take();
             const QString expected = QStringLiteral("error: ") + faultCase.message(kind);
             EXPECT_EQ(errorsIn(shown), QStringList{expected}) << shown.join(" | ").toStdString();
-            EXPECT_TRUE(!shown.isEmpty() && shown.back() == expected)
-                << "the error box is the last thing shown: " << shown.join(" | ").toStdString();
+            if (action.endsAtTheError)
+                EXPECT_TRUE(!shown.isEmpty() && shown.back() == expected)
+                    << "the handler went on after the error: " << shown.join(" | ").toStdString();
             EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
 
             const FailedStep failed{steps, int(index), before, shown};

@@ -1,10 +1,13 @@
 // Finish on the orientation page, and a whole run of the wizard from its start to Finish.
 #include "tests/reliability/FaultActions.h"
 
-#include "addressbook/AddrBook.h"
+#include "addressbook/AddrUnit.h"
+#include "addressbook/RetUnit.h"
+#include "app/DetUnit.h"
 #include "app/IntroUnit.h"
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
+#include "size/SizeUnit.h"
 
 #include <QPrinter>
 
@@ -36,15 +39,21 @@ Bytes earlierSettings()
     return bytesOf(config);
 }
 
-Bytes book(std::initializer_list<const char*> firstLines)
+const char* const recipientBook = "Address.Fil";
+const char* const returnBook = "Return.Fil";
+
+// A book of 357-byte records, each of a first line and "Somewhere" in the second slot.
+Bytes book(std::initializer_list<std::string> firstLines)
 {
     Bytes bytes;
-    for (const char* line : firstLines) {
-        addressbook::TAddrRec record{};
-        record.Line1.assign(line);
-        record.Line2.assign("Somewhere");
-        const auto* p = reinterpret_cast<const unsigned char*>(&record);
-        bytes.insert(bytes.end(), p, p + sizeof record);
+    for (const std::string& line : firstLines) {
+        Bytes record(357, 0);
+        record[0] = static_cast<unsigned char>(line.size());
+        std::copy(line.begin(), line.end(), record.begin() + 1);
+        const std::string second = "Somewhere";
+        record[51] = static_cast<unsigned char>(second.size());
+        std::copy(second.begin(), second.end(), record.begin() + 52);
+        bytes.insert(bytes.end(), record.begin(), record.end());
     }
     return bytes;
 }
@@ -116,10 +125,11 @@ FaultAction wholeRunAction()
     FaultAction action;
     action.name = "Finish run (start to Finish, both books listed)";
     action.testName = "WholeRun";
+    action.endsAtTheError = false;
     action.prepare = [](ActionWorld& world) {
         writeBytes(settings::configFileName, earlierSettings());
-        writeBytes(addressbook::addressBookName, book({"Ann", "Bob"}));
-        writeBytes(addressbook::returnBookName, book({"Home", "Office", "Shop"}));
+        writeBytes(recipientBook, book({"Ann", "Bob"}));
+        writeBytes(returnBook, book({"Home", "Office", "Shop"}));
         answerPrintToFile(world);
     };
     action.perform = [](ActionWorld& world) {
@@ -127,8 +137,8 @@ FaultAction wholeRunAction()
         world.click(world.wizard->PrnForm, "FinishBtn");
     };
     action.check = [](ActionWorld& world, const FailedStep& failed) {
-        EXPECT_EQ(readBytes(addressbook::addressBookName), book({"Ann", "Bob"}));
-        EXPECT_EQ(readBytes(addressbook::returnBookName), book({"Home", "Office", "Shop"}));
+        EXPECT_EQ(readBytes(recipientBook), book({"Ann", "Bob"}));
+        EXPECT_EQ(readBytes(returnBook), book({"Home", "Office", "Shop"}));
         EXPECT_TRUE(fileExists(printout));
         const QStringList& shown = failed.shown;
         const bool inTheSave = shown.indexOf(QStringLiteral("print")) >= 0 &&
