@@ -1,14 +1,21 @@
 #pragma once
 
-#include "app/WizardPage.h"
+#include "addressbook/AddressPage.h"
 
-class TAddrForm : public WizardPage {
+// The recipient page: the recipient's address, its font, and the book "Address.Fil".
+class TAddrForm : public AddressPage {
     Q_OBJECT
 
 public:
     explicit TAddrForm(Wizard& wizard);
 
-    void NextBtnClick();
-    void BackBtnClick();
-    void CancelBtnClick();
+    void AddressMemoChange() { MemoChange(); }
+    void AddrChoiceChange() { ChoiceChange(); }
+    void AddrFontNameChange() { FontNameChange(); }
+    void AddrFontSizeChange() { FontSizeChange(); }
+    void SaveBtnClick() { SaveClick(); }
+    void SpeedButton4Click() { ColorClick(); }
+
+    QPlainTextEdit* AddressMemo = nullptr;
+    std::int32_t& CurAddrRec = current_;
 };

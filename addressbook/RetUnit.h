@@ -1,14 +1,21 @@
 #pragma once
 
-#include "app/WizardPage.h"
+#include "addressbook/AddressPage.h"
 
-class TRetForm : public WizardPage {
+// The return-address page: the sender's address, its font, and the book "Return.Fil".
+class TRetForm : public AddressPage {
     Q_OBJECT
 
 public:
     explicit TRetForm(Wizard& wizard);
 
-    void NextBtnClick();
-    void BackBtnClick();
-    void CancelBtnClick();
+    void ReturnMemoChange() { MemoChange(); }
+    void RetChoiceChange() { ChoiceChange(); }
+    void RetFontNameChange() { FontNameChange(); }
+    void RetFontSizeChange() { FontSizeChange(); }
+    void Button1Click() { SaveClick(); }
+    void ColorBtnClick() { ColorClick(); }
+
+    QPlainTextEdit* ReturnMemo = nullptr;
+    std::int32_t& CurRetRec = current_;
 };
