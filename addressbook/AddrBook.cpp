@@ -4,6 +4,7 @@
 #include "platform/core/SharingLock.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace addressbook {
 
@@ -11,29 +12,41 @@ namespace {
 
 using platform::RecordFile;
 
-// Records per transfer when a whole book is read or copied: large enough that a book of
-// many thousand records takes few system calls, small enough to bound the buffer.
-constexpr std::int32_t chunkRecords = 4096;
+// Records per transfer when a whole book is read or copied: few system calls for a book of
+// many thousand records, and a buffer that stays in the processor's cache.
+constexpr std::int32_t chunkRecords = 1024;
 
 // Reads `count` records from the file's position on, chunk by chunk, handing each chunk to
-// `take` as (first record, number of records).
-template <typename Take> void readChunks(RecordFile& file, std::int32_t count, Take take) {
-    std::vector<TAddrRec> buffer(std::min(count, chunkRecords));
+// `take` as (first record, number of records, index of the first record).
+template <typename Take> void readChunks(RecordFile& file, std::int32_t count, Take take)
+{
+    // Every byte of a chunk is read before it is looked at, so the buffer is not cleared.
+    const auto buffer =
+        std::make_unique_for_overwrite<TAddrRec[]>(std::size_t(std::clamp(count, 0, chunkRecords)));
     for (std::int32_t start = 0; start < count; start += chunkRecords) {
         const std::int32_t n = std::min(chunkRecords, count - start);
-        file.readMany(buffer.data(), n);
-        take(buffer.data(), n, start);
+        file.readMany(buffer.get(), n);
+        take(buffer.get(), n, start);
     }
 }
 
-void collectFirstLines(std::vector<std::string>& lines, const TAddrRec* records, std::int32_t n) {
-    for (std::int32_t i = 0; i < n; ++i)
-        lines.push_back(records[i].Line1.text());
+// Room for the first lines of `count` records of an ordinary length.
+LineList listFor(std::int32_t count)
+{
+    LineList lines;
+    lines.reserve(std::size_t(count), std::size_t(count) * 24);
+    return lines;
 }
 
-std::vector<std::string> readFirstLines(RecordFile& file, std::int32_t count) {
-    std::vector<std::string> lines;
-    lines.reserve(std::size_t(count));
+void collectFirstLines(LineList& lines, const TAddrRec* records, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; ++i)
+        lines.push_back(std::string_view(records[i].Line1.Chars, records[i].Line1.length()));
+}
+
+LineList readFirstLines(RecordFile& file, std::int32_t count)
+{
+    LineList lines = listFor(count);
     readChunks(file, count, [&lines](const TAddrRec* records, std::int32_t n, std::int32_t) {
         collectFirstLines(lines, records, n);
     });
@@ -42,11 +55,13 @@ std::vector<std::string> readFirstLines(RecordFile& file, std::int32_t count) {
 
 } // namespace
 
-bool Exists(const std::string& book) {
+bool Exists(const std::string& book)
+{
     return RecordFile::exists(book);
 }
 
-std::int32_t RecordCount(const std::string& book) {
+std::int32_t RecordCount(const std::string& book)
+{
     RecordFile file(book, addrRecSize);
     file.reset();
     const std::int32_t count = file.size();
@@ -54,7 +69,8 @@ std::int32_t RecordCount(const std::string& book) {
     return count;
 }
 
-TAddrRec ReadRecord(const std::string& book, std::int32_t index) {
+TAddrRec ReadRecord(const std::string& book, std::int32_t index)
+{
     RecordFile file(book, addrRecSize);
     file.reset();
     TAddrRec record{};
@@ -64,17 +80,19 @@ TAddrRec ReadRecord(const std::string& book, std::int32_t index) {
     return record;
 }
 
-std::vector<std::string> FirstLines(const std::string& book) {
+LineList FirstLines(const std::string& book)
+{
     RecordFile file(book, addrRecSize);
     file.reset();
     const std::int32_t count = file.size();
-    std::vector<std::string> lines = readFirstLines(file, count);
+    LineList lines = readFirstLines(file, count);
     file.close();
     return lines;
 }
 
 AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
-                          const std::function<void(std::int32_t)>& indexKnown) {
+                          const std::function<void(std::int32_t)>& indexKnown)
+{
     // One lock for the whole append, so that no other copy of the program comes between the
     // creation of a new book and the write.
     platform::SharingLock lock;
@@ -96,7 +114,8 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
     return result;
 }
 
-std::vector<std::string> DeleteRecord(const std::string& book, std::int32_t index) {
+LineList DeleteRecord(const std::string& book, std::int32_t index)
+{
     // Held until the renamed book is on the disk: no other copy of the program may open the
     // book or the scratch file in between.
     platform::SharingLock lock;
@@ -106,8 +125,9 @@ std::vector<std::string> DeleteRecord(const std::string& book, std::int32_t inde
     file.reset();
     const std::int32_t count = file.size();
 
-    std::vector<std::string> remaining;
-    remaining.reserve(std::size_t(count));
+    // The remaining records' first lines are taken as the records are copied: they are the
+    // bytes that the scratch file receives.
+    LineList remaining = listFor(count);
     readChunks(file, count, [&](const TAddrRec* records, std::int32_t n, std::int32_t start) {
         // The records of this chunk before and after the deleted one, copied byte for byte.
         const auto cut = std::int32_t(std::clamp<std::int64_t>(std::int64_t(index) - start, 0, n));

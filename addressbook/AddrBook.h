@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addressbook/AddrRec.h"
+#include "addressbook/LineList.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,11 +26,11 @@ std::int32_t RecordCount(const std::string& book);
 // The record at `index`; an index at or past the end fails with "Read beyond end of file".
 TAddrRec ReadRecord(const std::string& book, std::int32_t index);
 // The Line1 text of every record, in file order.
-std::vector<std::string> FirstLines(const std::string& book);
+LineList FirstLines(const std::string& book);
 
 struct AppendResult {
     std::int32_t index;
-    std::vector<std::string> firstLines;
+    LineList firstLines;
 };
 
 // Writes `record` after the last whole record, creating the book when it is missing, and
@@ -42,6 +43,6 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
 // and returns the Line1 texts of the records that remain. The new book is written to the
 // scratch file, made durable and then renamed over the book in one step, so that a failure
 // at any step leaves either the old book or the new one under the book's name.
-std::vector<std::string> DeleteRecord(const std::string& book, std::int32_t index);
+LineList DeleteRecord(const std::string& book, std::int32_t index);
 
 } // namespace addressbook

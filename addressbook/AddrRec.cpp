@@ -2,7 +2,8 @@
 
 namespace addressbook {
 
-BuiltRecord LinesToRecord(const std::vector<std::string>& lines) {
+BuiltRecord LinesToRecord(const std::vector<std::string>& lines)
+{
     BuiltRecord built{TAddrRec{}, false};
     std::size_t slot = 0;
     for (std::size_t number = 0; number < lines.size(); ++number) {
@@ -18,7 +19,8 @@ BuiltRecord LinesToRecord(const std::vector<std::string>& lines) {
     return built;
 }
 
-std::vector<std::string> RecordToLines(const TAddrRec& record) {
+std::vector<std::string> RecordToLines(const TAddrRec& record)
+{
     std::vector<std::string> lines;
     for (const auto slot : addrLines) {
         const AddrLine& line = record.*slot;

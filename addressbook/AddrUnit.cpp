@@ -7,7 +7,8 @@
 
 namespace {
 
-template <typename Handler> AddressPage::Handler handler(Handler h) {
+template <typename Handler> AddressPage::Handler handler(Handler h)
+{
     return static_cast<AddressPage::Handler>(h);
 }
 
@@ -59,6 +60,7 @@ const AddressPage::Table addrTable{
 } // namespace
 
 TAddrForm::TAddrForm(Wizard& wizard)
-    : AddressPage(wizard, addrTable) {
+    : AddressPage(wizard, addrTable)
+{
     AddressMemo = memo();
 }

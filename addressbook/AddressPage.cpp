@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTextDocument>
@@ -33,11 +34,13 @@ constexpr qsizetype fontNameLength = 31;
 constexpr int smallestTypedSize = 1;
 constexpr int largestTypedSize = 999;
 
-QFont groupFont() {
+QFont groupFont()
+{
     return platform::pixelFont(QStringLiteral("Arial"), 13, true);
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
+{
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(at);
@@ -45,7 +48,8 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint 
     return label;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+QPushButton* addButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
@@ -54,7 +58,8 @@ QPushButton* addButton(QWidget* parent, const char* name, const char* caption, Q
 }
 
 QToolButton* addPictureButton(QWidget* parent, const char* name, const QIcon& picture, int left,
-                              bool toggles) {
+                              bool toggles)
+{
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(left, 40, 25, 25);
@@ -64,7 +69,8 @@ QToolButton* addPictureButton(QWidget* parent, const char* name, const QIcon& pi
     return b;
 }
 
-QComboBox* addEditableBox(QWidget* parent, const char* name, QRect geometry) {
+QComboBox* addEditableBox(QWidget* parent, const char* name, QRect geometry)
+{
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
@@ -75,8 +81,23 @@ QComboBox* addEditableBox(QWidget* parent, const char* name, QRect geometry) {
     return box;
 }
 
+// The choice list opens as a plain list under the box. The menu-like popup that some styles
+// give a list that cannot be typed into measures every item before it opens, which a book of
+// many thousand addresses makes slow.
+class ListPopupStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 // The first `length` characters, a character outside the basic plane counting as one.
-QString leftCharacters(const QString& text, qsizetype length) {
+QString leftCharacters(const QString& text, qsizetype length)
+{
     QString cut = text.left(length);
     if (!cut.isEmpty() && cut.back().isHighSurrogate() && cut.size() < text.size())
         cut.append(text.at(cut.size()));
@@ -89,7 +110,8 @@ AddressPage::AddressPage(Wizard& wizard, const Table& table)
     : WizardPage(wizard, QString::fromLatin1(table.objectName), QString::fromLatin1(table.caption),
                  table.outerSize)
     , table_(table)
-    , book_(table.book) {
+    , book_(table.book)
+{
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     auto* panel = addButtonPanel(
         {112, 392}, 268, {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
@@ -100,11 +122,13 @@ AddressPage::AddressPage(Wizard& wizard, const Table& table)
     FormCreate();
 }
 
-void AddressPage::FormCreate() {
+void AddressPage::FormCreate()
+{
     current_ = 0;
 }
 
-void AddressPage::buildFontGroup() {
+void AddressPage::buildFontGroup()
+{
     fontGroup_ = new QGroupBox(QString::fromLatin1(table_.fontGroupCaption), this);
     fontGroup_->setObjectName(QString::fromLatin1(table_.fontGroupName));
     fontGroup_->setGeometry(8, 0, 465, 81);
@@ -129,7 +153,8 @@ void AddressPage::buildFontGroup() {
                  {lefts[i], 24});
 }
 
-void AddressPage::buildAddressGroup() {
+void AddressPage::buildAddressGroup()
+{
     addrBox_ = new QGroupBox(QString::fromLatin1(table_.addrBoxCaption), this);
     addrBox_->setObjectName(QStringLiteral("AddrBox"));
     addrBox_->setGeometry(8, 88, 465, table_.addrBoxHeight);
@@ -144,6 +169,9 @@ void AddressPage::buildAddressGroup() {
     choices_ = new QStringListModel(choice_);
     choice_->setModel(choices_);
     choice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* listStyle = new ListPopupStyle;
+    listStyle->setParent(choice_);
+    choice_->setStyle(listStyle);
     if (auto* list = qobject_cast<QListView*>(choice_->view()))
         list->setUniformItemSizes(true);
 
@@ -173,7 +201,8 @@ void AddressPage::buildAddressGroup() {
     }
 }
 
-void AddressPage::wire() {
+void AddressPage::wire()
+{
     onClick("BackBtn", &AddressPage::BackBtnClick);
     onClick("NextBtn", &AddressPage::NextBtnClick);
     onClick("CancelBtn", &AddressPage::CancelBtnClick);
@@ -204,15 +233,18 @@ void AddressPage::wire() {
     });
 }
 
-settings::TFontRec& AddressPage::storedFont() const {
+settings::TFontRec& AddressPage::storedFont() const
+{
     return config().*table_.fontField;
 }
 
-std::int32_t AddressPage::storedIndex() const {
+std::int32_t AddressPage::storedIndex() const
+{
     return config().*table_.indexField;
 }
 
-QStringList AddressPage::memoLines() const {
+QStringList AddressPage::memoLines() const
+{
     // The raw text keeps no-break spaces, which a book may hold; only the line ends are
     // turned into the plain line breaks that the lines are split at.
     QString text = memo_->document()->toRawText();
@@ -221,23 +253,27 @@ QStringList AddressPage::memoLines() const {
     return platform::memoLines(text);
 }
 
-void AddressPage::emptyMemo() {
+void AddressPage::emptyMemo()
+{
     emptyingMemo_ = true;
     memo_->clear();
     emptyingMemo_ = false;
 }
 
-void AddressPage::replaceChoices(const std::vector<std::string>& firstLines) {
+void AddressPage::replaceChoices(const addressbook::LineList& firstLines)
+{
     choices_->setStringList(fromBookLines(firstLines));
     choice_->setCurrentIndex(-1);
 }
 
-void AddressPage::setRecordCaption() {
+void AddressPage::setRecordCaption()
+{
     addrBox_->setTitle(QString::fromLatin1(table_.recordCaption) + QString::number(current_ + 1) +
                        QLatin1Char(')'));
 }
 
-void AddressPage::fillFontNames(const QString& name) {
+void AddressPage::fillFontNames(const QString& name)
+{
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
     fontName_->clear();
@@ -246,7 +282,8 @@ void AddressPage::fillFontNames(const QString& name) {
     fontName_->setEditText(name);
 }
 
-void AddressPage::applyMemoFont() {
+void AddressPage::applyMemoFont()
+{
     QFont font = memo_->font();
     font.setFamily(memoFont_.name);
     // A size that no one could type (from a damaged settings record) is kept as it is, but
@@ -261,7 +298,8 @@ void AddressPage::applyMemoFont() {
     platform::setTextColor(memo_, platform::colorFromValue(memoFont_.color));
 }
 
-void AddressPage::FormActivate() {
+void AddressPage::FormActivate()
+{
     const settings::TFontRec& font = storedFont();
     const QString name = fromBookText(font.Name.text());
     fillFontNames(name);
@@ -282,7 +320,7 @@ void AddressPage::FormActivate() {
     if (!addressbook::Exists(book_))
         return;
     emptyMemo();
-    const std::vector<std::string> firstLines = addressbook::FirstLines(book_);
+    const addressbook::LineList firstLines = addressbook::FirstLines(book_);
     if (firstLines.empty())
         return;
     replaceChoices(firstLines);
@@ -293,7 +331,8 @@ void AddressPage::FormActivate() {
     ShowAddress(current_);
 }
 
-void AddressPage::ShowAddress(std::int32_t index) {
+void AddressPage::ShowAddress(std::int32_t index)
+{
     if (!addressbook::Exists(book_))
         return;
     const addressbook::TAddrRec record = addressbook::ReadRecord(book_, index);
@@ -303,18 +342,21 @@ void AddressPage::ShowAddress(std::int32_t index) {
         memo_->appendPlainText(fromBookText(line));
 }
 
-void AddressPage::MemoChange() {
+void AddressPage::MemoChange()
+{
     setRecordCaption();
 }
 
-void AddressPage::ClearBtnClick() {
+void AddressPage::ClearBtnClick()
+{
     emptyMemo();
     delBtn_->setEnabled(false);
     addrBox_->setTitle(QString::fromLatin1(table_.newCaption));
     choice_->setCurrentIndex(-1);
 }
 
-void AddressPage::SaveClick() {
+void AddressPage::SaveClick()
+{
     if (memo_->document()->isEmpty()) {
         showAlert(QStringLiteral("Nothing to Save"));
         return;
@@ -330,7 +372,8 @@ void AddressPage::SaveClick() {
     setRecordCaption();
 }
 
-void AddressPage::DownBtnClick() {
+void AddressPage::DownBtnClick()
+{
     if (!addressbook::Exists(book_)) {
         showAlert(QStringLiteral("No Addresses have been saved."));
         return;
@@ -345,7 +388,8 @@ void AddressPage::DownBtnClick() {
     setRecordCaption();
 }
 
-void AddressPage::UpBtnClick() {
+void AddressPage::UpBtnClick()
+{
     if (!addressbook::Exists(book_)) {
         showAlert(QStringLiteral("No Addresses have been saved."));
         return;
@@ -359,7 +403,8 @@ void AddressPage::UpBtnClick() {
     setRecordCaption();
 }
 
-void AddressPage::ChoiceChange() {
+void AddressPage::ChoiceChange()
+{
     if (!addressbook::Exists(book_)) {
         showAlert(QString::fromLatin1(table_.noBookChoiceMessage));
         return;
@@ -370,10 +415,11 @@ void AddressPage::ChoiceChange() {
     setRecordCaption();
 }
 
-void AddressPage::DelBtnClick() {
+void AddressPage::DelBtnClick()
+{
     if (!addressbook::Exists(book_))
         return;
-    const std::vector<std::string> remaining = addressbook::DeleteRecord(book_, current_);
+    const addressbook::LineList remaining = addressbook::DeleteRecord(book_, current_);
     replaceChoices(remaining);
     // The stored index, not the index of the record just deleted.
     current_ = std::int32_t(std::max<std::int64_t>(std::int64_t(storedIndex()) - 1, 0));
@@ -388,7 +434,8 @@ void AddressPage::DelBtnClick() {
     setRecordCaption();
 }
 
-void AddressPage::FontNameChange() {
+void AddressPage::FontNameChange()
+{
     const QString text = fontName_->currentText();
     if (text.isEmpty())
         return;
@@ -396,7 +443,8 @@ void AddressPage::FontNameChange() {
     applyMemoFont();
 }
 
-int AddressPage::selectedSizePosition() const {
+int AddressPage::selectedSizePosition() const
+{
     // Typing into the box leaves no item selected, even while the text happens to be that of
     // the item selected before.
     const int position = fontSize_->currentIndex();
@@ -404,7 +452,8 @@ int AddressPage::selectedSizePosition() const {
                                                                                       : -1;
 }
 
-void AddressPage::FontSizeChange() {
+void AddressPage::FontSizeChange()
+{
     const int position = selectedSizePosition();
     if (position >= 0 && position < int(FontSizeTable.size())) {
         memoFont_.size = FontSizeTable[std::size_t(position)];
@@ -420,7 +469,8 @@ void AddressPage::FontSizeChange() {
     applyMemoFont();
 }
 
-void AddressPage::ColorClick() {
+void AddressPage::ColorClick()
+{
     const std::optional<QColor> chosen = dialogs().chooseColor(dialogColor_);
     if (!chosen)
         return;
@@ -429,7 +479,8 @@ void AddressPage::ColorClick() {
     applyMemoFont();
 }
 
-void AddressPage::setStyleFromButtons() {
+void AddressPage::setStyleFromButtons()
+{
     memoFont_.style = 0;
     if (boldBtn_->isChecked())
         memoFont_.style |= fsBold;
@@ -438,15 +489,18 @@ void AddressPage::setStyleFromButtons() {
     applyMemoFont();
 }
 
-void AddressPage::BoldBtnClick() {
+void AddressPage::BoldBtnClick()
+{
     setStyleFromButtons();
 }
 
-void AddressPage::ItalicBtnClick() {
+void AddressPage::ItalicBtnClick()
+{
     setStyleFromButtons();
 }
 
-void AddressPage::NextBtnClick() {
+void AddressPage::NextBtnClick()
+{
     settings::TFontRec& font = storedFont();
     font.Name.assign(toBookText(memoFont_.name));
     font.Size = memoFont_.size;
@@ -456,10 +510,12 @@ void AddressPage::NextBtnClick() {
     moveTo(table_.nextPage(wizard()));
 }
 
-void AddressPage::BackBtnClick() {
+void AddressPage::BackBtnClick()
+{
     moveTo(table_.backPage(wizard()));
 }
 
-void AddressPage::CancelBtnClick() {
+void AddressPage::CancelBtnClick()
+{
     quit();
 }

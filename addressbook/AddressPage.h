@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressbook/LineList.h"
 #include "app/WizardPage.h"
 #include "platform/qt/MemoText.h"
 #include "settings/ConfigRec.h"
@@ -116,7 +117,7 @@ private:
     std::int32_t storedIndex() const;
 
     void emptyMemo();
-    void replaceChoices(const std::vector<std::string>& firstLines);
+    void replaceChoices(const addressbook::LineList& firstLines);
     void setRecordCaption();
     void fillFontNames(const QString& name);
     int selectedSizePosition() const;

@@ -8,7 +8,8 @@ namespace {
 
 constexpr int side = 16;
 
-template <typename Draw> QIcon picture(Draw draw) {
+template <typename Draw> QIcon picture(Draw draw)
+{
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -19,7 +20,8 @@ template <typename Draw> QIcon picture(Draw draw) {
 }
 
 // A letter filled in black, centred in the picture.
-QIcon letter(QChar c, const QFont& font) {
+QIcon letter(QChar c, const QFont& font)
+{
     return picture([&](QPainter& painter) {
         QPainterPath path;
         path.addText(0, 0, font, QString(c));
@@ -31,7 +33,8 @@ QIcon letter(QChar c, const QFont& font) {
 
 } // namespace
 
-QIcon colorPicture() {
+QIcon colorPicture()
+{
     // Four paint pots in a square.
     return picture([](QPainter& painter) {
         const QColor pots[] = {Qt::red, QColor(0, 160, 0), Qt::blue, QColor(240, 200, 0)};
@@ -44,14 +47,16 @@ QIcon colorPicture() {
     });
 }
 
-QIcon boldPicture() {
+QIcon boldPicture()
+{
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(15);
     font.setWeight(QFont::Black);
     return letter(QLatin1Char('B'), font);
 }
 
-QIcon italicPicture() {
+QIcon italicPicture()
+{
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(16);
     font.setItalic(true);

@@ -7,7 +7,8 @@
 
 namespace {
 
-template <typename Handler> AddressPage::Handler handler(Handler h) {
+template <typename Handler> AddressPage::Handler handler(Handler h)
+{
     return static_cast<AddressPage::Handler>(h);
 }
 
@@ -59,6 +60,7 @@ const AddressPage::Table retTable{
 } // namespace
 
 TRetForm::TRetForm(Wizard& wizard)
-    : AddressPage(wizard, retTable) {
+    : AddressPage(wizard, retTable)
+{
     ReturnMemo = memo();
 }

@@ -25,20 +25,23 @@ using Bytes = std::vector<unsigned char>;
 using Lines = std::vector<std::string>;
 const std::string book = addressBookName;
 
-TAddrRec record(const std::string& first, const std::string& second = "") {
+TAddrRec record(const std::string& first, const std::string& second = "")
+{
     TAddrRec r{};
     r.Line1.assign(first);
     r.Line2.assign(second);
     return r;
 }
 
-Bytes bytesOf(const TAddrRec& r) {
+Bytes bytesOf(const TAddrRec& r)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(&r);
     return {p, p + sizeof r};
 }
 
 // A book of records whose first lines are "0", "1", ... and whose second lines mark them.
-Bytes bookOf(int count) {
+Bytes bookOf(int count)
+{
     Bytes bytes;
     for (int i = 0; i < count; ++i) {
         const Bytes r = bytesOf(record(std::to_string(i), "line two of " + std::to_string(i)));
@@ -47,13 +50,15 @@ Bytes bookOf(int count) {
     return bytes;
 }
 
-Bytes without(const Bytes& bytes, int index) {
+Bytes without(const Bytes& bytes, int index)
+{
     Bytes rest = bytes;
     rest.erase(rest.begin() + index * 357, rest.begin() + (index + 1) * 357);
     return rest;
 }
 
-Lines numbers(int count, int skip = -1) {
+Lines numbers(int count, int skip = -1)
+{
     Lines lines;
     for (int i = 0; i < count; ++i)
         if (i != skip)
@@ -61,7 +66,8 @@ Lines numbers(int count, int skip = -1) {
     return lines;
 }
 
-template <typename Operation> int ioErrorCode(Operation operation) {
+template <typename Operation> int ioErrorCode(Operation operation)
+{
     try {
         operation();
     } catch (const EInOutError& error) {
@@ -75,7 +81,8 @@ protected:
     ScopedWorkDir dir;
 };
 
-TEST_F(BookTest, ExistsOnlyForAFile) {
+TEST_F(BookTest, ExistsOnlyForAFile)
+{
     EXPECT_FALSE(Exists(book));
     ASSERT_EQ(::mkdir(book.c_str(), 0777), 0);
     EXPECT_FALSE(Exists(book));
@@ -84,17 +91,19 @@ TEST_F(BookTest, ExistsOnlyForAFile) {
     EXPECT_TRUE(Exists(book));
 }
 
-TEST_F(BookTest, FirstAppendCreatesTheBookWithRecordZero) {
+TEST_F(BookTest, FirstAppendCreatesTheBookWithRecordZero)
+{
     const TAddrRec r = record("Ann Smith", "Main St 1");
     std::int32_t announced = -1;
     const AppendResult result = AppendRecord(book, r, [&](std::int32_t i) { announced = i; });
     EXPECT_EQ(result.index, 0);
     EXPECT_EQ(announced, 0);
-    EXPECT_EQ(result.firstLines, Lines{"Ann Smith"});
+    EXPECT_EQ(result.firstLines.strings(), Lines{"Ann Smith"});
     EXPECT_EQ(readBytes(book), bytesOf(r));
 }
 
-TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord) {
+TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord)
+{
     Bytes bytes = bookOf(2);
     Bytes withStray = bytes;
     withStray.insert(withStray.end(), 100, 0xEE);
@@ -104,7 +113,7 @@ TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord) {
     const TAddrRec r = record("new");
     const AppendResult result = AppendRecord(book, r);
     EXPECT_EQ(result.index, 2);
-    EXPECT_EQ(result.firstLines, (Lines{"0", "1", "new"}));
+    EXPECT_EQ(result.firstLines.strings(), (Lines{"0", "1", "new"}));
     const Bytes after = readBytes(book);
     ASSERT_EQ(after.size(), 1071u);
     const Bytes appended = bytesOf(r);
@@ -112,14 +121,16 @@ TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord) {
     EXPECT_EQ(after, bytes);
 }
 
-TEST_F(BookTest, ReadRecordAtAndPastTheEnd) {
+TEST_F(BookTest, ReadRecordAtAndPastTheEnd)
+{
     writeBytes(book, bookOf(3));
     EXPECT_EQ(bytesOf(ReadRecord(book, 2)), bytesOf(record("2", "line two of 2")));
     EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 3); }), EInOutError::ReadBeyondEnd);
     EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 100); }), EInOutError::ReadBeyondEnd);
 }
 
-TEST_F(BookTest, MissingBookFailsWithFileNotFound) {
+TEST_F(BookTest, MissingBookFailsWithFileNotFound)
+{
     EXPECT_EQ(ioErrorCode([] { RecordCount(book); }), EInOutError::FileNotFound);
     EXPECT_EQ(ioErrorCode([] { FirstLines(book); }), EInOutError::FileNotFound);
     EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::FileNotFound);
@@ -127,14 +138,15 @@ TEST_F(BookTest, MissingBookFailsWithFileNotFound) {
 
 // A book larger than one transfer of the reads and the copy, so that the records at the
 // edges of a transfer are seen.
-TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers) {
+TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers)
+{
     const int count = 9000;
     const Bytes bytes = bookOf(count);
     writeBytes(book, bytes);
-    EXPECT_EQ(FirstLines(book), numbers(count));
+    EXPECT_EQ(FirstLines(book).strings(), numbers(count));
     for (const int index : {4096, 4095, 0, count - 1}) {
         writeBytes(book, bytes);
-        EXPECT_EQ(DeleteRecord(book, index), numbers(count, index)) << index;
+        EXPECT_EQ(DeleteRecord(book, index).strings(), numbers(count, index)) << index;
         EXPECT_EQ(readBytes(book), without(bytes, index)) << index;
     }
 }
@@ -148,16 +160,17 @@ struct DeleteCase {
 
 class DeleteRecordCase : public BookTest, public testing::WithParamInterface<DeleteCase> {};
 
-TEST_P(DeleteRecordCase, RewritesTheBookWithoutTheRecord) {
+TEST_P(DeleteRecordCase, RewritesTheBookWithoutTheRecord)
+{
     const DeleteCase& c = GetParam();
     const Bytes bytes = bookOf(c.records);
     writeBytes(book, bytes);
-    const Lines remaining = DeleteRecord(book, c.index);
+    const Lines remaining = DeleteRecord(book, c.index).strings();
     const bool inBook = c.index < c.records;
     EXPECT_EQ(remaining, numbers(c.records, c.index));
     EXPECT_EQ(readBytes(book), inBook ? without(bytes, c.index) : bytes);
     EXPECT_FALSE(fileExists(scratchFileName));
-    EXPECT_EQ(FirstLines(book), remaining);
+    EXPECT_EQ(FirstLines(book).strings(), remaining);
 }
 
 INSTANTIATE_TEST_SUITE_P(Book, DeleteRecordCase,
@@ -167,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Book, DeleteRecordCase,
                                          DeleteCase{"FarPastTheEnd", 3, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook) {
+TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook)
+{
     writeBytes(book, bookOf(1));
     EXPECT_TRUE(DeleteRecord(book, 0).empty());
     EXPECT_TRUE(Exists(book));
@@ -176,7 +190,8 @@ TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook) {
     EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 0); }), EInOutError::ReadBeyondEnd);
 }
 
-TEST_F(BookTest, DeleteDropsStrayBytesAndOverwritesAnOldScratchFile) {
+TEST_F(BookTest, DeleteDropsStrayBytesAndOverwritesAnOldScratchFile)
+{
     Bytes bytes = bookOf(3);
     Bytes damaged = bytes;
     damaged.insert(damaged.end(), 50, 0xEE);
@@ -187,25 +202,28 @@ TEST_F(BookTest, DeleteDropsStrayBytesAndOverwritesAnOldScratchFile) {
 }
 
 // Records are copied byte for byte, damaged length bytes and unused bytes included.
-TEST_F(BookTest, DeleteCopiesRecordsUnchanged) {
+TEST_F(BookTest, DeleteCopiesRecordsUnchanged)
+{
     Bytes bytes = bookOf(3);
     bytes[357 + 0] = 0xFF;  // record 1: a length byte above 50
     bytes[357 + 40] = 0x41; // and a byte past its length
     writeBytes(book, bytes);
-    const Lines remaining = DeleteRecord(book, 0);
+    const Lines remaining = DeleteRecord(book, 0).strings();
     EXPECT_EQ(readBytes(book), without(bytes, 0));
     ASSERT_EQ(remaining.size(), 2u);
     EXPECT_EQ(remaining[0].size(), 50u);
 }
 
 // The step that fails, and what the book must hold afterwards.
-std::string describe(const std::vector<FileStep>& steps, int index) {
+std::string describe(const std::vector<FileStep>& steps, int index)
+{
     return std::to_string(index) + " (" + std::string(platform::fileStepName(steps[index])) + ")";
 }
 
 // Fails every file step of an append in turn. The old records are never touched: the book
 // holds the old bytes, or the old records followed by all or part of the new one.
-TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord) {
+TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord)
+{
     const TAddrRec r = record("new");
     for (const bool bookExists : {true, false}) {
         const Bytes old = bookExists ? bookOf(3) : Bytes{};
@@ -248,7 +266,8 @@ TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord) {
 }
 
 // The record is on the disk before the append reports success.
-TEST_F(BookTest, AppendFlushesTheRecordBeforeReadingBack) {
+TEST_F(BookTest, AppendFlushesTheRecordBeforeReadingBack)
+{
     writeBytes(book, bookOf(1));
     StepFaults probe;
     {
@@ -263,7 +282,8 @@ TEST_F(BookTest, AppendFlushesTheRecordBeforeReadingBack) {
 
 // Fails every file step of a delete in turn. The book's name always holds a whole book: the
 // old one up to the rename, the new one after it; never nothing.
-TEST_F(BookTest, DeleteFailingAtAnyStepLeavesTheOldBookOrTheNew) {
+TEST_F(BookTest, DeleteFailingAtAnyStepLeavesTheOldBookOrTheNew)
+{
     const Bytes old = bookOf(4);
     const Bytes rewritten = without(old, 1);
     StepFaults probe;
@@ -296,7 +316,8 @@ TEST_F(BookTest, DeleteFailingAtAnyStepLeavesTheOldBookOrTheNew) {
 // other even inside one process, so a fresh open stands in for the other copy.
 class LockProbe : public platform::FileFaults {
 public:
-    std::optional<platform::Fault> before(FileStep step) override {
+    std::optional<platform::Fault> before(FileStep step) override
+    {
         const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         ::close(fd);
@@ -307,7 +328,8 @@ public:
     std::vector<FileStep> unlockedSteps;
 };
 
-TEST_F(BookTest, DeleteAndAppendHoldTheLockThroughout) {
+TEST_F(BookTest, DeleteAndAppendHoldTheLockThroughout)
+{
     writeBytes(book, bookOf(3));
     LockProbe probe;
     {
@@ -321,7 +343,8 @@ TEST_F(BookTest, DeleteAndAppendHoldTheLockThroughout) {
         << "unlocked at " << platform::fileStepName(probe.unlockedSteps.front());
 }
 
-TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsADeleteBeforeItStarts) {
+TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsADeleteBeforeItStarts)
+{
     const Bytes old = bookOf(3);
     writeBytes(book, old);
     const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -336,13 +359,15 @@ TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsADeleteBeforeItStarts) {
 // File modes bind only an ordinary user; these run again as one.
 class PermissionsBook : public BookTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (fileModesIgnored())
             GTEST_SKIP() << "file modes do not bind this user";
     }
 };
 
-TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete) {
+TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete)
+{
     const Bytes old = bookOf(2);
     writeBytes(book, old);
     ::chmod(book.c_str(), 0444);
@@ -353,13 +378,14 @@ TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete) {
     EXPECT_EQ(readBytes(book), old);
 }
 
-TEST_F(PermissionsBook, ReadOnlyDirectoryRefusesTheScratchFile) {
+TEST_F(PermissionsBook, ReadOnlyDirectoryRefusesTheScratchFile)
+{
     const Bytes old = bookOf(2);
     writeBytes(book, old);
     ::chmod(".", 0555);
     EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::AccessDenied);
     EXPECT_EQ(readBytes(book), old);
-    EXPECT_EQ(FirstLines(book), numbers(2));
+    EXPECT_EQ(FirstLines(book).strings(), numbers(2));
 }
 
 } // namespace

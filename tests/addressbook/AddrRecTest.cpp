@@ -15,7 +15,8 @@ using Lines = std::vector<std::string>;
 
 // The 357 bytes that a record holding `slots` must have: each slot its length byte and its
 // characters, every other byte zero.
-std::vector<unsigned char> recordBytes(const Lines& slots) {
+std::vector<unsigned char> recordBytes(const Lines& slots)
+{
     std::vector<unsigned char> bytes(357, 0);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         bytes[i * 51] = static_cast<unsigned char>(slots[i].size());
@@ -24,7 +25,8 @@ std::vector<unsigned char> recordBytes(const Lines& slots) {
     return bytes;
 }
 
-std::vector<unsigned char> bytesOf(const TAddrRec& record) {
+std::vector<unsigned char> bytesOf(const TAddrRec& record)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(&record);
     return {p, p + sizeof record};
 }
@@ -84,7 +86,8 @@ const LinesCase linesCases[] = {
 
 class LinesToRecordCase : public testing::TestWithParam<LinesCase> {};
 
-TEST_P(LinesToRecordCase, BuildsTheRecordByteForByteAndReadsItBack) {
+TEST_P(LinesToRecordCase, BuildsTheRecordByteForByteAndReadsItBack)
+{
     const LinesCase& c = GetParam();
     const auto built = LinesToRecord(c.memoLines);
     EXPECT_EQ(built.overflow, c.overflow);
@@ -95,7 +98,8 @@ TEST_P(LinesToRecordCase, BuildsTheRecordByteForByteAndReadsItBack) {
 INSTANTIATE_TEST_SUITE_P(Memo, LinesToRecordCase, testing::ValuesIn(linesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RecordToLines, SkipsEmptySlotsAnywhere) {
+TEST(RecordToLines, SkipsEmptySlotsAnywhere)
+{
     TAddrRec record{};
     record.Line2.assign("second");
     record.Line7.assign("seventh");
@@ -103,7 +107,8 @@ TEST(RecordToLines, SkipsEmptySlotsAnywhere) {
 }
 
 // A damaged length byte above 50 reads as the whole slot and never into the next one.
-TEST(RecordToLines, LengthByteAboveFiftyReadsTheWholeSlot) {
+TEST(RecordToLines, LengthByteAboveFiftyReadsTheWholeSlot)
+{
     auto bytes = recordBytes({fifty, "next"});
     bytes[0] = 0xFF;
     TAddrRec record;

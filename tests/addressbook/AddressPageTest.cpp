@@ -28,7 +28,8 @@
 
 using platform::FileStep;
 
-void PrintTo(const QString& text, std::ostream* out) {
+void PrintTo(const QString& text, std::ostream* out)
+{
     *out << '"' << text.toStdString() << '"';
 }
 
@@ -53,16 +54,37 @@ struct Kind {
     friend void PrintTo(const Kind& k, std::ostream* out) { *out << k.name; }
 };
 
-const Kind recipient{"Recipient",    true,         "Address.Fil",
-                     "AddressMemo",  "AddrChoice", "AddrFontName",
-                     "AddrFontSize", "SaveBtn",    "SpeedButton4",
-                     "GroupBox3",    "Address",    "No Addresses have been saved."};
+const Kind recipient{
+    .name = "Recipient",
+    .recipient = true,
+    .book = "Address.Fil",
+    .memo = "AddressMemo",
+    .choice = "AddrChoice",
+    .fontName = "AddrFontName",
+    .fontSize = "AddrFontSize",
+    .save = "SaveBtn",
+    .color = "SpeedButton4",
+    .fontGroup = "GroupBox3",
+    .caption = "Address",
+    .noBookChoice = "No Addresses have been saved.",
+};
 const Kind sender{
-    "Return",    false,         "Return.Fil",     "ReturnMemo",
-    "RetChoice", "RetFontName", "RetFontSize",    "Button1",
-    "ColorBtn",  "GroupBox2",   "Return Address", "No Return Addresses have been saved."};
+    .name = "Return",
+    .recipient = false,
+    .book = "Return.Fil",
+    .memo = "ReturnMemo",
+    .choice = "RetChoice",
+    .fontName = "RetFontName",
+    .fontSize = "RetFontSize",
+    .save = "Button1",
+    .color = "ColorBtn",
+    .fontGroup = "GroupBox2",
+    .caption = "Return Address",
+    .noBookChoice = "No Return Addresses have been saved.",
+};
 
-Bytes recordBytes(const std::vector<std::string>& lines) {
+Bytes recordBytes(const std::vector<std::string>& lines)
+{
     Bytes bytes(357, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bytes[i * 51] = static_cast<unsigned char>(lines[i].size());
@@ -72,7 +94,8 @@ Bytes recordBytes(const std::vector<std::string>& lines) {
 }
 
 // A book of `count` two-line records: "Name i" and "Street i".
-Bytes bookOf(int count) {
+Bytes bookOf(int count)
+{
     Bytes bytes;
     for (int i = 0; i < count; ++i) {
         const Bytes r = recordBytes({"Name " + std::to_string(i), "Street " + std::to_string(i)});
@@ -81,7 +104,8 @@ Bytes bookOf(int count) {
     return bytes;
 }
 
-QString shownRecord(int i) {
+QString shownRecord(int i)
+{
     return QStringLiteral("Name %1\nStreet %1").arg(i);
 }
 
@@ -90,17 +114,21 @@ protected:
     void SetUp() override { wizard.start(); }
 
     const Kind& kind() const { return GetParam(); }
-    AddressPage* page() const {
+    AddressPage* page() const
+    {
         return kind().recipient ? static_cast<AddressPage*>(wizard.AddrForm) : wizard.RetForm;
     }
-    std::int32_t current() const {
+    std::int32_t current() const
+    {
         return kind().recipient ? wizard.AddrForm->CurAddrRec : wizard.RetForm->CurRetRec;
     }
     settings::TConfigRec& config() { return wizard.IntroForm->Config; }
-    settings::TFontRec& storedFont() {
+    settings::TFontRec& storedFont()
+    {
         return kind().recipient ? config().AddrFont : config().RetFont;
     }
-    std::int32_t& storedIndex() {
+    std::int32_t& storedIndex()
+    {
         return kind().recipient ? config().AddrRecNo : config().RetRecNo;
     }
 
@@ -108,7 +136,8 @@ protected:
     void writeBook(const Bytes& bytes) { writeBytes(kind().book, bytes); }
     Bytes bookBytes() { return readBytes(kind().book); }
 
-    template <typename T> T* child(const char* name) const {
+    template <typename T> T* child(const char* name) const
+    {
         T* widget = page()->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(widget) << name;
         return widget;
@@ -119,19 +148,22 @@ protected:
     QComboBox* fontSize() const { return child<QComboBox>(kind().fontSize); }
     QGroupBox* addrBox() const { return child<QGroupBox>("AddrBox"); }
     QString caption() const { return addrBox()->title(); }
-    QString recordCaption(int number) const {
+    QString recordCaption(int number) const
+    {
         return QStringLiteral("%1 (Record #%2)")
             .arg(QString::fromLatin1(kind().caption))
             .arg(number);
     }
 
-    void click(const char* name) {
+    void click(const char* name)
+    {
         QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
     }
     void save() { click(kind().save); }
 
     // Picks an item of a drop-down box in its open list, as the user does.
-    static void pick(QComboBox* box, int index) {
+    static void pick(QComboBox* box, int index)
+    {
         box->showPopup();
         QAbstractItemView* view = box->view();
         view->setCurrentIndex(view->model()->index(index, box->modelColumn()));
@@ -139,12 +171,14 @@ protected:
         ASSERT_FALSE(view->isVisible());
         ASSERT_EQ(box->currentIndex(), index);
     }
-    static void retype(QComboBox* box, const QString& text) {
+    static void retype(QComboBox* box, const QString& text)
+    {
         box->lineEdit()->selectAll();
         QTest::keyClicks(box->lineEdit(), text);
     }
 
-    QStringList choiceItems() const {
+    QStringList choiceItems() const
+    {
         QStringList items;
         for (int i = 0; i < choice()->count(); ++i)
             items << choice()->itemText(i);
@@ -166,7 +200,8 @@ struct Placement {
     QRect geometry;
 };
 
-TEST_P(PageTest, ControlsHaveTheirNamesPlacesAndTexts) {
+TEST_P(PageTest, ControlsHaveTheirNamesPlacesAndTexts)
+{
     const bool r = kind().recipient;
     const int clearDel = r ? 83 : 81;
     const Placement placements[] = {
@@ -245,7 +280,8 @@ TEST_P(PageTest, ControlsHaveTheirNamesPlacesAndTexts) {
     EXPECT_EQ(memo(), r ? wizard.AddrForm->AddressMemo : wizard.RetForm->ReturnMemo);
 }
 
-TEST_P(PageTest, FirstRunWithoutABook) {
+TEST_P(PageTest, FirstRunWithoutABook)
+{
     show();
     EXPECT_EQ(fontName()->currentText(), "System");
     EXPECT_EQ(fontSize()->currentText(), "10");
@@ -280,7 +316,8 @@ TEST_P(PageTest, FirstRunWithoutABook) {
 }
 
 // A choice list left from a book that has since gone: each page has its own message.
-TEST_P(PageTest, ChoiceWithoutTheBookShowsThePagesMessage) {
+TEST_P(PageTest, ChoiceWithoutTheBookShowsThePagesMessage)
+{
     writeBook(bookOf(2));
     show();
     ::unlink(kind().book);
@@ -336,7 +373,8 @@ const SaveCase saveCases[] = {
     {"EmptyMemo", "", {"beep", "alert: Nothing to Save"}, {}, false, ""},
 };
 
-TEST_P(PageTest, SaveCasesOnBothPages) {
+TEST_P(PageTest, SaveCasesOnBothPages)
+{
     for (const SaveCase& c : saveCases) {
         SCOPED_TRACE(c.name);
         const Bytes old = bookOf(2);
@@ -361,7 +399,8 @@ TEST_P(PageTest, SaveCasesOnBothPages) {
     }
 }
 
-TEST_P(PageTest, NextAddrAtTheLastAndPrevAddrAtTheFirstBeepAndShowTheRecordAgain) {
+TEST_P(PageTest, NextAddrAtTheLastAndPrevAddrAtTheFirstBeepAndShowTheRecordAgain)
+{
     writeBook(bookOf(3));
     show();
     EXPECT_EQ(memo()->toPlainText(), shownRecord(0));
@@ -388,7 +427,8 @@ TEST_P(PageTest, NextAddrAtTheLastAndPrevAddrAtTheFirstBeepAndShowTheRecordAgain
     EXPECT_EQ(caption(), recordCaption(2));
 }
 
-TEST_P(PageTest, ClearThenTypingTurnsTheCaptionBackToTheRecord) {
+TEST_P(PageTest, ClearThenTypingTurnsTheCaptionBackToTheRecord)
+{
     writeBook(bookOf(3));
     storedIndex() = 1;
     show();
@@ -407,7 +447,8 @@ TEST_P(PageTest, ClearThenTypingTurnsTheCaptionBackToTheRecord) {
     EXPECT_TRUE(del->isEnabled());
 }
 
-TEST_P(PageTest, PickingAnItemShowsItsRecord) {
+TEST_P(PageTest, PickingAnItemShowsItsRecord)
+{
     writeBook(bookOf(4));
     show();
     click("ClearBtn");
@@ -419,7 +460,8 @@ TEST_P(PageTest, PickingAnItemShowsItsRecord) {
 }
 
 // The index after a delete comes from the settings record, not from the deleted record.
-TEST_P(PageTest, DeletingRecordFourOfSixWithTheStoredIndexFive) {
+TEST_P(PageTest, DeletingRecordFourOfSixWithTheStoredIndexFive)
+{
     const Bytes old = bookOf(6);
     writeBook(old);
     storedIndex() = 5;
@@ -438,7 +480,8 @@ TEST_P(PageTest, DeletingRecordFourOfSixWithTheStoredIndexFive) {
     EXPECT_FALSE(fileExists(addressbook::scratchFileName));
 }
 
-TEST_P(PageTest, DeletingWithTheStoredIndexZeroShowsRecordZero) {
+TEST_P(PageTest, DeletingWithTheStoredIndexZeroShowsRecordZero)
+{
     writeBook(bookOf(3));
     show();
     click("DownBtn");
@@ -451,7 +494,8 @@ TEST_P(PageTest, DeletingWithTheStoredIndexZeroShowsRecordZero) {
 
 // Emptying the memo is no change of it: the caption keeps its last text. The one record has
 // no lines, so showing it put none into the memo and the caption is still the design one.
-TEST_P(PageTest, DeletingTheOnlyRecordLeavesAnEmptyBookAndTheCaption) {
+TEST_P(PageTest, DeletingTheOnlyRecordLeavesAnEmptyBookAndTheCaption)
+{
     writeBook(recordBytes({}));
     show();
     EXPECT_EQ(caption(), kind().caption);
@@ -469,7 +513,8 @@ TEST_P(PageTest, DeletingTheOnlyRecordLeavesAnEmptyBookAndTheCaption) {
     EXPECT_EQ(caption(), kind().caption);
 }
 
-TEST_P(PageTest, ActivationPutsTheStoredIndexIntoTheBook) {
+TEST_P(PageTest, ActivationPutsTheStoredIndexIntoTheBook)
+{
     writeBook(bookOf(3));
     const std::pair<std::int32_t, int> cases[] = {{7, 0}, {2, 2}, {-1, 0}, {3, 0}};
     for (const auto& [stored, shown] : cases) {
@@ -484,7 +529,8 @@ TEST_P(PageTest, ActivationPutsTheStoredIndexIntoTheBook) {
     EXPECT_EQ(choiceItems(), (QStringList{"Name 0", "Name 1", "Name 2"}));
 }
 
-TEST_P(PageTest, BoldAndItalicButtonsSetTheStyle) {
+TEST_P(PageTest, BoldAndItalicButtonsSetTheStyle)
+{
     show();
     click("BoldBtn");
     click("ItalicBtn");
@@ -497,7 +543,8 @@ TEST_P(PageTest, BoldAndItalicButtonsSetTheStyle) {
     EXPECT_EQ(page()->memoFont().style, settings::fsItalic);
 }
 
-TEST_P(PageTest, StoredStylePutsTheButtonsDownAndClickingClearsOtherFlags) {
+TEST_P(PageTest, StoredStylePutsTheButtonsDownAndClickingClearsOtherFlags)
+{
     storedFont().Style = settings::fsBold | settings::fsUnderline;
     show();
     EXPECT_TRUE(child<QToolButton>("BoldBtn")->isChecked());
@@ -508,7 +555,8 @@ TEST_P(PageTest, StoredStylePutsTheButtonsDownAndClickingClearsOtherFlags) {
     EXPECT_FALSE(memo()->font().underline());
 }
 
-TEST_P(PageTest, SizeItemsAndTypedSizes) {
+TEST_P(PageTest, SizeItemsAndTypedSizes)
+{
     show();
     pick(fontSize(), 5);
     EXPECT_EQ(memo()->font().pointSize(), 16);
@@ -531,7 +579,8 @@ TEST_P(PageTest, SizeItemsAndTypedSizes) {
     EXPECT_EQ(storedFont().Size, 9);
 }
 
-TEST_P(PageTest, FontNameFollowsTheBoxAndNextStoresItsFirst31Characters) {
+TEST_P(PageTest, FontNameFollowsTheBoxAndNextStoresItsFirst31Characters)
+{
     storedFont().Name.assign("Times New Roman");
     show();
     retype(fontName(), "Liberation Serif");
@@ -555,7 +604,8 @@ TEST_P(PageTest, FontNameFollowsTheBoxAndNextStoresItsFirst31Characters) {
     EXPECT_EQ(storedFont().Name.text(), std::string(31, 'F'));
 }
 
-TEST_P(PageTest, ColourDialogOpensOnTheColourLastChosenInIt) {
+TEST_P(PageTest, ColourDialogOpensOnTheColourLastChosenInIt)
+{
     show();
     const char* colorButton = kind().color;
     dialogs.answerColor(QColor(255, 0, 0));
@@ -575,7 +625,8 @@ TEST_P(PageTest, ColourDialogOpensOnTheColourLastChosenInIt) {
     EXPECT_EQ(storedFont().Color, 0xFF0000);
 }
 
-TEST_P(PageTest, BackAndForwardResetTheFontAndTheMemo) {
+TEST_P(PageTest, BackAndForwardResetTheFontAndTheMemo)
+{
     writeBook(bookOf(3));
     storedIndex() = 1;
     show();
@@ -593,7 +644,8 @@ TEST_P(PageTest, BackAndForwardResetTheFontAndTheMemo) {
     EXPECT_EQ(current(), 1);
 }
 
-TEST_P(PageTest, NextStoresTheFontAndIndexThenMovesOn) {
+TEST_P(PageTest, NextStoresTheFontAndIndexThenMovesOn)
+{
     writeBook(bookOf(3));
     show();
     click("DownBtn");
@@ -615,7 +667,8 @@ TEST_P(PageTest, NextStoresTheFontAndIndexThenMovesOn) {
 }
 
 // Books from earlier versions hold Windows-1252 text.
-TEST_P(PageTest, WindowsLatinBookReadsBackWithItsAccents) {
+TEST_P(PageTest, WindowsLatinBookReadsBackWithItsAccents)
+{
     const std::vector<std::string> lines = {"Zo\xEB M\xFCller",
                                             "Stra\xDF"
                                             "e 5",
@@ -636,7 +689,8 @@ TEST_P(PageTest, WindowsLatinBookReadsBackWithItsAccents) {
     EXPECT_EQ(Bytes(all.begin() + 714, all.end()), recordBytes({"?ssel", "Caf\xE9"}));
 }
 
-TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord) {
+TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord)
+{
     const Bytes old = bookOf(2);
     writeBook(old);
     show();
@@ -655,7 +709,8 @@ TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord) {
     EXPECT_EQ(addressbook::RecordCount(kind().book), 2);
 }
 
-TEST_P(PageTest, FailedDeleteKeepsTheBookTheMemoAndTheIndex) {
+TEST_P(PageTest, FailedDeleteKeepsTheBookTheMemoAndTheIndex)
+{
     const Bytes old = bookOf(3);
     writeBook(old);
     show();
