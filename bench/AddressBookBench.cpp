@@ -1,10 +1,12 @@
-// Address book speed, each operation as a ratio to the floor measured in the same run:
-//   the list of first lines, against reading the book sequentially into memory;
-//   a delete, against copying the book and flushing the copy to the disk;
-//   a whole activation of the recipient page, against the same reading floor.
+// Address book speed. Each benchmark measures its operation and its floor in turn, in the
+// same iterations, and reports the operation's time with the floor and the ratio:
+//   FirstLines: the list of first lines, against reading the book sequentially into memory;
+//   DeleteRecord: deleting one record, against copying the book and flushing the copy;
+//   PageActivation: the whole activation of the recipient page, choice list included,
+//   against reading the book sequentially into memory.
 //
-// Run from any directory: the books are built in a fresh directory under $TMPDIR, on the
-// file system that holds it. Usage: addressbook_bench [Google Benchmark options]
+// The books are built in a fresh directory under $TMPDIR, on the file system that holds it.
+// Usage: addressbook_bench [Google Benchmark options]
 #include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"
 #include "app/IntroUnit.h"
@@ -13,9 +15,13 @@
 #include "size/SizeUnit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,43 +117,71 @@ void writeBook(int count)
     writeAll(book, r.data(), r.size() * sizeof(TAddrRec), true);
 }
 
-void BM_ReadFloor(benchmark::State& state)
-{
-    writeBook(int(state.range(0)));
-    std::vector<char> bytes = bufferFor(int(state.range(0)));
-    for (auto _ : state) {
-        readAll(book, bytes);
-        benchmark::DoNotOptimize(bytes.data());
+// Times an operation and its floor in the same iterations.
+class Pair {
+public:
+    explicit Pair(benchmark::State& state, double goal)
+        : state_(state)
+        , goal_(goal)
+    {
     }
-}
+    ~Pair()
+    {
+        const double n = double(state_.iterations());
+        state_.counters["floor_ms"] = floor_ * 1e3 / n;
+        state_.counters["ratio"] = operation_ / floor_;
+        state_.counters["goal"] = goal_;
+    }
+
+    template <typename F> void floor(F f) { floor_ += seconds(f); }
+    template <typename F> void operation(F f)
+    {
+        const double s = seconds(f);
+        operation_ += s;
+        state_.SetIterationTime(s);
+    }
+
+private:
+    template <typename F> static double seconds(F f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    benchmark::State& state_;
+    double goal_;
+    double floor_ = 0;
+    double operation_ = 0;
+};
 
 void BM_FirstLines(benchmark::State& state)
 {
-    writeBook(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(addressbook::FirstLines(book));
-}
-
-void BM_CopyFlushFloor(benchmark::State& state)
-{
-    writeBook(int(state.range(0)));
-    std::vector<char> bytes = bufferFor(int(state.range(0)));
+    const int count = int(state.range(0));
+    writeBook(count);
+    std::vector<char> bytes = bufferFor(count);
+    Pair pair(state, 3);
     for (auto _ : state) {
-        readAll(book, bytes);
-        writeAll("copy.tmp", bytes.data(), bytes.size(), true);
+        pair.floor([&] { readAll(book, bytes); });
+        pair.operation([] { benchmark::DoNotOptimize(addressbook::FirstLines(book)); });
     }
-    ::unlink("copy.tmp");
 }
 
 void BM_DeleteRecord(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    std::vector<char> bytes = bufferFor(count);
+    Pair pair(state, 2);
     for (auto _ : state) {
-        state.PauseTiming();
         writeBook(count);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(addressbook::DeleteRecord(book, count / 2));
+        pair.floor([&] {
+            readAll(book, bytes);
+            writeAll("copy.tmp", bytes.data(), bytes.size(), true);
+        });
+        pair.operation(
+            [&] { benchmark::DoNotOptimize(addressbook::DeleteRecord(book, count / 2)); });
     }
+    ::unlink("copy.tmp");
 }
 
 // The page shows no dialog while it is activated; one would be a fault of the measurement.
@@ -156,18 +190,9 @@ public:
     void beep() override { fail("beep"); }
     void alert(const QString& text) override { fail("alert: " + text); }
     void errorBox(const QString& message) override { fail("error: " + message); }
-    std::optional<QColor> chooseColor(const QColor&) override
-    {
-        fail("colour dialog");
-        return std::nullopt;
-    }
-    bool print(QPrinter&) override
-    {
-        fail("print dialog");
-        return false;
-    }
+    std::optional<QColor> chooseColor(const QColor&) override { fail("colour dialog"); }
+    bool print(QPrinter&) override { fail("print dialog"); }
 
-private:
     [[noreturn]] static void fail(const QString& what)
     {
         std::cerr << "unexpected " << what.toStdString() << "\n";
@@ -175,106 +200,78 @@ private:
     }
 };
 
-// From the envelope size page's Next to the recipient page shown: the font names, the list
-// of first lines in the choice list, the current record in the memo, and the page painted.
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "addressbook_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// From the envelope size page's Next to the recipient page shown: the font names, the book's
+// first lines in the choice list, the stored record in the memo, and the page painted.
 void BM_PageActivation(benchmark::State& state)
 {
     const int count = int(state.range(0));
     writeBook(count);
+    std::vector<char> bytes = bufferFor(count);
+    application();
     NoDialogs dialogs;
     Wizard wizard({dialogs, [] {}});
     wizard.start();
     wizard.IntroForm->Config.AddrRecNo = count / 2;
+    Pair pair(state, 10);
     for (auto _ : state) {
-        wizard.moveTo(wizard.currentPage(), wizard.AddrForm);
-        QCoreApplication::processEvents();
-        state.PauseTiming();
+        pair.floor([&] { readAll(book, bytes); });
+        pair.operation([&] {
+            wizard.moveTo(wizard.currentPage(), wizard.AddrForm);
+            QCoreApplication::processEvents();
+        });
         if (wizard.AddrForm->AddressMemo->toPlainText().isEmpty())
-            NoDialogs().errorBox("no address shown");
+            NoDialogs::fail("no address shown");
         wizard.moveTo(wizard.AddrForm, wizard.SizeForm);
         QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
 }
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
-BENCHMARK(BM_ReadFloor)->Apply(sizes);
 BENCHMARK(BM_FirstLines)->Apply(sizes);
-BENCHMARK(BM_CopyFlushFloor)->Apply(sizes);
 BENCHMARK(BM_DeleteRecord)->Apply(sizes);
 BENCHMARK(BM_PageActivation)->Apply(sizes);
 
-// Prints the usual table, then each operation against its floor.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The books live in a directory of their own for the whole run.
+class BenchDirectory {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    BenchDirectory()
+        : previous_(fs::current_path())
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions, the median stands for the benchmark.
-            if (run.error_occurred ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
-                continue;
-            times_[run.run_name.function_name + "/" + run.run_name.args] =
-                run.GetAdjustedRealTime();
-        }
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::string pattern = (fs::temp_directory_path() / "postwain-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            die("mkdtemp");
+        path_ = pattern;
+        fs::current_path(path_);
     }
-
-    void Finalize() override
+    ~BenchDirectory()
     {
-        ConsoleReporter::Finalize();
-        struct Ratio {
-            const char* operation;
-            const char* floor;
-            double goal;
-        };
-        const Ratio ratios[] = {
-            {"BM_FirstLines", "BM_ReadFloor", 3},
-            {"BM_DeleteRecord", "BM_CopyFlushFloor", 2},
-            {"BM_PageActivation", "BM_ReadFloor", 10},
-        };
-        std::printf("\n%-20s %9s %12s %12s %8s %6s\n", "operation", "records", "time (ms)",
-                    "floor (ms)", "ratio", "goal");
-        for (const Ratio& r : ratios) {
-            for (const char* records : {"10000", "100000"}) {
-                const auto op = times_.find(std::string(r.operation) + "/" + records);
-                const auto floor = times_.find(std::string(r.floor) + "/" + records);
-                if (op == times_.end() || floor == times_.end())
-                    continue;
-                std::printf("%-20s %9s %12.3f %12.3f %8.2f %6.0f\n", r.operation + 3, records,
-                            op->second, floor->second, op->second / floor->second, r.goal);
-            }
-        }
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        fs::remove_all(path_, ignored);
     }
 
 private:
-    std::map<std::string, double> times_;
+    fs::path previous_;
+    fs::path path_;
 };
+
+const BenchDirectory benchDirectory;
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    std::string pattern = (fs::temp_directory_path() / "postwain-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        die("mkdtemp");
-    const fs::path previous = fs::current_path();
-    fs::current_path(pattern);
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    fs::current_path(previous);
-    fs::remove_all(pattern);
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::FileStep;
@@ -729,6 +730,41 @@ TEST_P(PageTest, FailedDeleteKeepsTheBookTheMemoAndTheIndex)
         EXPECT_EQ(current(), 1);
         EXPECT_EQ(choice()->count(), 3);
     }
+}
+
+} // namespace
+
+namespace {
+
+// File modes bind only an ordinary user; these run again as one.
+class PermissionsPage : public PageTest {
+protected:
+    void SetUp() override
+    {
+        if (fileModesIgnored())
+            GTEST_SKIP() << "file modes do not bind this user";
+        PageTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Permissions, PermissionsPage, testing::Values(recipient, sender),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A book is opened for writing even to be read: a read-only one cannot be shown or changed.
+TEST_P(PermissionsPage, ReadOnlyBookIsReportedAndLeftAsItWas)
+{
+    const Bytes old = bookOf(2);
+    writeBook(old);
+    ::chmod(kind().book, 0444);
+    show();
+    EXPECT_EQ(dialogs.take(), QStringList{"error: File access denied"});
+    memo()->setPlainText("new");
+    save();
+    click("DelBtn");
+    EXPECT_EQ(dialogs.take(),
+              (QStringList{"error: File access denied", "error: File access denied"}));
+    EXPECT_EQ(memo()->toPlainText(), "new");
+    EXPECT_EQ(bookBytes(), old);
 }
 
 } // namespace
