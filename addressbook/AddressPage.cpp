@@ -113,9 +113,8 @@ AddressPage::AddressPage(Wizard& wizard, const Table& table)
     , book_(table.book)
 {
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    auto* panel = addButtonPanel(
-        {112, 392}, 268, {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
-    platform::setTextColor(panel, Qt::black);
+    addButtonPanel({112, 392}, 268,
+                   {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
     buildFontGroup();
     buildAddressGroup();
     wire();
@@ -181,6 +180,8 @@ void AddressPage::buildAddressGroup()
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in the other text boxes of the wizard.
+    memo_->setTabChangesFocus(true);
     memoFont_ = {QStringLiteral("Arial"), 10, 0, fsBold};
     applyMemoFont();
 
