@@ -1,46 +1,66 @@
 #include "addressbook/AddrUnit.h"
 
+#include "addressbook/AddrBook.h"
 #include "addressbook/RetUnit.h"
-#include "size/SizeUnit.h"
 #include "app/Wizard.h"
+#include "size/SizeUnit.h"
 
-#include <QPlainTextEdit>
+namespace {
+
+template <typename Handler> AddressPage::Handler handler(Handler h)
+{
+    return static_cast<AddressPage::Handler>(h);
+}
+
+const AddressPage::Table addrTable{
+    .objectName = "AddrForm",
+    .caption = "Address Envelope",
+    .outerSize = {494, 471},
+    .book = addressbook::addressBookName,
+    .fontField = &settings::TConfigRec::AddrFont,
+    .indexField = &settings::TConfigRec::AddrRecNo,
+    .fontGroupName = "GroupBox3",
+    .fontGroupCaption = "Address Font",
+    .fontLabelNames = {"Label6", "Label7", "Label8", "Label9", "Label10"},
+    .addrBoxCaption = "Address",
+    .addrBoxHeight = 297,
+    .recordCaption = "Address (Record #",
+    .newCaption = "Address (New)",
+    .memoName = "AddressMemo",
+    .choiceName = "AddrChoice",
+    .fontNameName = "AddrFontName",
+    .fontSizeName = "AddrFontSize",
+    .saveName = "SaveBtn",
+    .colorName = "SpeedButton4",
+    .clearDelWidth = 83,
+    .instructionNames = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label11"},
+    .instructionTexts =
+        {
+            "1: The Address, in the panel above, will be printed exactly as shown.",
+            "2: To Clear the Address panel, Click \"Clear Addr\". Then type new address.",
+            "3: To save the Address, shown above, to the data base, Click \"Save Addr\".",
+            "4: To see the next  address, in the data base,  Click \"Next Addr\".",
+            "5:  To see the previous address, in the data base, Click \"Prev Addr\".",
+            "6: To delete the current record, from the data base, Click \"Del Addr\".",
+        },
+    .noBookChoiceMessage = "No Addresses have been saved.",
+    .backPage = [](Wizard& w) -> WizardPage* { return w.SizeForm; },
+    .nextPage = [](Wizard& w) -> WizardPage* { return w.RetForm; },
+    .handlers =
+        {
+            .memoChange = handler(&TAddrForm::AddressMemoChange),
+            .choiceChange = handler(&TAddrForm::AddrChoiceChange),
+            .fontNameChange = handler(&TAddrForm::AddrFontNameChange),
+            .fontSizeChange = handler(&TAddrForm::AddrFontSizeChange),
+            .saveClick = handler(&TAddrForm::SaveBtnClick),
+            .colorClick = handler(&TAddrForm::SpeedButton4Click),
+        },
+};
+
+} // namespace
 
 TAddrForm::TAddrForm(Wizard& wizard)
-    : WizardPage(wizard, QStringLiteral("AddrForm"), QStringLiteral("Address Envelope"), {494, 471})
+    : AddressPage(wizard, addrTable)
 {
-    addButtonPanel({112, 392}, 268,
-                   {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
-    onClick("BackBtn", &TAddrForm::BackBtnClick);
-    onClick("NextBtn", &TAddrForm::NextBtnClick);
-    onClick("CancelBtn", &TAddrForm::CancelBtnClick);
-
-    AddressMemo = new QPlainTextEdit(this);
-    AddressMemo->setObjectName(QStringLiteral("AddressMemo"));
-}
-
-void TAddrForm::NextBtnClick()
-{
-    moveTo(wizard().RetForm);
-}
-
-void TAddrForm::BackBtnClick()
-{
-    moveTo(wizard().SizeForm);
-}
-
-void TAddrForm::CancelBtnClick()
-{
-    quit();
-}
-
-QStringList TAddrForm::memoLines() const
-{
-    return platform::memoLines(AddressMemo->toPlainText());
-}
-
-platform::TextFont TAddrForm::memoFont() const
-{
-    const QFont font = AddressMemo->font();
-    return {font.family(), font.pointSize(), 0, std::uint8_t(font.bold() | font.italic() << 1)};
+    AddressMemo = memo();
 }

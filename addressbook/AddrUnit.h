@@ -1,25 +1,21 @@
 #pragma once
 
-#include "app/WizardPage.h"
-#include "platform/qt/MemoText.h"
+#include "addressbook/AddressPage.h"
 
-#include <QStringList>
-
-class QPlainTextEdit;
-
-class TAddrForm : public WizardPage {
+// The recipient page: the recipient's address, its font, and the book "Address.Fil".
+class TAddrForm : public AddressPage {
     Q_OBJECT
 
 public:
     explicit TAddrForm(Wizard& wizard);
 
-    void NextBtnClick();
-    void BackBtnClick();
-    void CancelBtnClick();
-
-    // The recipient lines and their font, as the print run takes them.
-    QStringList memoLines() const;
-    platform::TextFont memoFont() const;
+    void AddressMemoChange() { MemoChange(); }
+    void AddrChoiceChange() { ChoiceChange(); }
+    void AddrFontNameChange() { FontNameChange(); }
+    void AddrFontSizeChange() { FontSizeChange(); }
+    void SaveBtnClick() { SaveClick(); }
+    void SpeedButton4Click() { ColorClick(); }
 
     QPlainTextEdit* AddressMemo = nullptr;
+    std::int32_t& CurAddrRec = current_;
 };

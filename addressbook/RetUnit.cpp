@@ -1,46 +1,66 @@
 #include "addressbook/RetUnit.h"
 
+#include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"
 #include "app/DetUnit.h"
 #include "app/Wizard.h"
 
-#include <QPlainTextEdit>
+namespace {
+
+template <typename Handler> AddressPage::Handler handler(Handler h)
+{
+    return static_cast<AddressPage::Handler>(h);
+}
+
+const AddressPage::Table retTable{
+    .objectName = "RetForm",
+    .caption = "Return Address",
+    .outerSize = {493, 471},
+    .book = addressbook::returnBookName,
+    .fontField = &settings::TConfigRec::RetFont,
+    .indexField = &settings::TConfigRec::RetRecNo,
+    .fontGroupName = "GroupBox2",
+    .fontGroupCaption = "Return Address Font",
+    .fontLabelNames = {"Label2", "Label3", "Label4", "Label5", "Label6"},
+    .addrBoxCaption = "Return Address",
+    .addrBoxHeight = 293,
+    .recordCaption = "Return Address (Record #",
+    .newCaption = "Return Address (New)",
+    .memoName = "ReturnMemo",
+    .choiceName = "RetChoice",
+    .fontNameName = "RetFontName",
+    .fontSizeName = "RetFontSize",
+    .saveName = "Button1",
+    .colorName = "ColorBtn",
+    .clearDelWidth = 81,
+    .instructionNames = {"Label1", "Label7", "Label8", "Label9", "Label10", "Label11"},
+    .instructionTexts =
+        {
+            "1: The Return Address, in the panel above, will be printed exactly as shown.",
+            "2: To Clear the Return Address panel, Click \"Clear Addr\". Then type new address.",
+            "3: To save the Return Address, shown above, to the data base, Click \"Save Addr\".",
+            "4: To see the next  Return Address, in the data base,  Click \"Next Addr\".",
+            "5:  To see the previous Return Address, in the data base, Click \"Prev Addr\".",
+            "6: To delete the current record, from the data base, Click \"Del Addr\".",
+        },
+    .noBookChoiceMessage = "No Return Addresses have been saved.",
+    .backPage = [](Wizard& w) -> WizardPage* { return w.AddrForm; },
+    .nextPage = [](Wizard& w) -> WizardPage* { return w.DetForm; },
+    .handlers =
+        {
+            .memoChange = handler(&TRetForm::ReturnMemoChange),
+            .choiceChange = handler(&TRetForm::RetChoiceChange),
+            .fontNameChange = handler(&TRetForm::RetFontNameChange),
+            .fontSizeChange = handler(&TRetForm::RetFontSizeChange),
+            .saveClick = handler(&TRetForm::Button1Click),
+            .colorClick = handler(&TRetForm::ColorBtnClick),
+        },
+};
+
+} // namespace
 
 TRetForm::TRetForm(Wizard& wizard)
-    : WizardPage(wizard, QStringLiteral("RetForm"), QStringLiteral("Return Address"), {493, 471})
+    : AddressPage(wizard, retTable)
 {
-    addButtonPanel({112, 392}, 268,
-                   {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
-    onClick("BackBtn", &TRetForm::BackBtnClick);
-    onClick("NextBtn", &TRetForm::NextBtnClick);
-    onClick("CancelBtn", &TRetForm::CancelBtnClick);
-
-    ReturnMemo = new QPlainTextEdit(this);
-    ReturnMemo->setObjectName(QStringLiteral("ReturnMemo"));
-}
-
-void TRetForm::NextBtnClick()
-{
-    moveTo(wizard().DetForm);
-}
-
-void TRetForm::BackBtnClick()
-{
-    moveTo(wizard().AddrForm);
-}
-
-void TRetForm::CancelBtnClick()
-{
-    quit();
-}
-
-QStringList TRetForm::memoLines() const
-{
-    return platform::memoLines(ReturnMemo->toPlainText());
-}
-
-platform::TextFont TRetForm::memoFont() const
-{
-    const QFont font = ReturnMemo->font();
-    return {font.family(), font.pointSize(), 0, std::uint8_t(font.bold() | font.italic() << 1)};
+    ReturnMemo = memo();
 }

@@ -1,25 +1,21 @@
 #pragma once
 
-#include "app/WizardPage.h"
-#include "platform/qt/MemoText.h"
+#include "addressbook/AddressPage.h"
 
-#include <QStringList>
-
-class QPlainTextEdit;
-
-class TRetForm : public WizardPage {
+// The return-address page: the sender's address, its font, and the book "Return.Fil".
+class TRetForm : public AddressPage {
     Q_OBJECT
 
 public:
     explicit TRetForm(Wizard& wizard);
 
-    void NextBtnClick();
-    void BackBtnClick();
-    void CancelBtnClick();
-
-    // The return lines and their font, as the print run takes them.
-    QStringList memoLines() const;
-    platform::TextFont memoFont() const;
+    void ReturnMemoChange() { MemoChange(); }
+    void RetChoiceChange() { ChoiceChange(); }
+    void RetFontNameChange() { FontNameChange(); }
+    void RetFontSizeChange() { FontSizeChange(); }
+    void Button1Click() { SaveClick(); }
+    void ColorBtnClick() { ColorClick(); }
 
     QPlainTextEdit* ReturnMemo = nullptr;
+    std::int32_t& CurRetRec = current_;
 };

@@ -147,6 +147,11 @@ void RecordFile::write(const void* record)
     transfer(nullptr, record, recordSize_);
 }
 
+void RecordFile::writeMany(const void* records, std::int32_t count)
+{
+    transfer(nullptr, records, std::int64_t(recordSize_) * count);
+}
+
 void RecordFile::seek(std::int32_t record)
 {
     shortTransferInjected(FileStep::Seek);

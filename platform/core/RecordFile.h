@@ -37,6 +37,8 @@ public:
     void readMany(void* records, std::int32_t count);
     // Writes one record at the position; a short write fails with code 101.
     void write(const void* record);
+    // Writes `count` records at once; a short write fails with code 101.
+    void writeMany(const void* records, std::int32_t count);
     void seek(std::int32_t record);
     // The number of whole records; a partial record at the end does not count.
     std::int32_t size();

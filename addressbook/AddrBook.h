@@ -1,0 +1,48 @@
+#pragma once
+
+#include "addressbook/AddrRec.h"
+#include "addressbook/LineList.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The address book files: fixed-size TAddrRec records back to back, no header. A book is
+// named by its file name in the working directory. Every operation opens the book, does its
+// work and closes it again; a failing file step raises platform::EInOutError, after the
+// files that the operation opened have been closed.
+namespace addressbook {
+
+inline constexpr const char* addressBookName = "Address.Fil";
+inline constexpr const char* returnBookName = "Return.Fil";
+// The rewrite of a delete goes through this file; both books use it.
+inline constexpr const char* scratchFileName = "XXX.XXX";
+
+// A file, not a directory, of that name.
+bool Exists(const std::string& book);
+// The number of whole records; stray bytes after the last one do not count.
+std::int32_t RecordCount(const std::string& book);
+// The record at `index`; an index at or past the end fails with "Read beyond end of file".
+TAddrRec ReadRecord(const std::string& book, std::int32_t index);
+// The Line1 text of every record, in file order.
+LineList FirstLines(const std::string& book);
+
+struct AppendResult {
+    std::int32_t index;
+    LineList firstLines;
+};
+
+// Writes `record` after the last whole record, creating the book when it is missing, and
+// makes it durable before returning. `indexKnown` hears the new record's index as soon as
+// it is known, before the write, so that a caller holds it even when the write fails.
+AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
+                          const std::function<void(std::int32_t)>& indexKnown = {});
+
+// Rewrites the book without the record at `index` (an index past the end removes nothing)
+// and returns the Line1 texts of the records that remain. The new book is written to the
+// scratch file, made durable and then renamed over the book in one step, so that a failure
+// at any step leaves either the old book or the new one under the book's name.
+LineList DeleteRecord(const std::string& book, std::int32_t index);
+
+} // namespace addressbook

@@ -1,0 +1,522 @@
+#include "addressbook/AddressPage.h"
+
+#include "addressbook/AddrBook.h"
+#include "addressbook/BookText.h"
+#include "addressbook/ButtonPictures.h"
+#include "app/Wizard.h"
+#include "platform/qt/Fonts.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+using settings::fsBold;
+using settings::fsItalic;
+using settings::fsStrikeOut;
+using settings::fsUnderline;
+
+// A font name is stored in a field of 31 characters.
+constexpr qsizetype fontNameLength = 31;
+// The point sizes that a size typed into the size box may have, and that the memo shows.
+constexpr int smallestTypedSize = 1;
+constexpr int largestTypedSize = 999;
+
+QFont groupFont()
+{
+    return platform::pixelFont(QStringLiteral("Arial"), 13, true);
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* addPictureButton(QWidget* parent, const char* name, const QIcon& picture, int left,
+                              bool toggles)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(left, 40, 25, 25);
+    b->setIcon(picture);
+    b->setIconSize(QSize(16, 16));
+    b->setCheckable(toggles);
+    return b;
+}
+
+QComboBox* addEditableBox(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(geometry);
+    box->setEditable(true);
+    // The box applies what has been typed so far; it neither completes nor adds items.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+// The choice list opens as a plain list under the box. The menu-like popup that some styles
+// give a list that cannot be typed into measures every item before it opens, which a book of
+// many thousand addresses makes slow.
+class ListPopupStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The first `length` characters, a character outside the basic plane counting as one.
+QString leftCharacters(const QString& text, qsizetype length)
+{
+    QString cut = text.left(length);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate() && cut.size() < text.size())
+        cut.append(text.at(cut.size()));
+    return cut;
+}
+
+} // namespace
+
+AddressPage::AddressPage(Wizard& wizard, const Table& table)
+    : WizardPage(wizard, QString::fromLatin1(table.objectName), QString::fromLatin1(table.caption),
+                 table.outerSize)
+    , table_(table)
+    , book_(table.book)
+{
+    setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    addButtonPanel({112, 392}, 268,
+                   {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
+    buildFontGroup();
+    buildAddressGroup();
+    wire();
+    FormCreate();
+}
+
+void AddressPage::FormCreate()
+{
+    current_ = 0;
+}
+
+void AddressPage::buildFontGroup()
+{
+    fontGroup_ = new QGroupBox(QString::fromLatin1(table_.fontGroupCaption), this);
+    fontGroup_->setObjectName(QString::fromLatin1(table_.fontGroupName));
+    fontGroup_->setGeometry(8, 0, 465, 81);
+    fontGroup_->setFont(groupFont());
+    platform::setTextColor(fontGroup_, Qt::black);
+
+    fontName_ = addEditableBox(fontGroup_, table_.fontNameName, {8, 40, 230, 24});
+    fontSize_ = addEditableBox(fontGroup_, table_.fontSizeName, {248, 40, 57, 24});
+    for (const int size : FontSizeTable)
+        fontSize_->addItem(QString::number(size));
+    fontSize_->setCurrentIndex(-1);
+
+    colorBtn_ = addPictureButton(fontGroup_, table_.colorName, colorPicture(), 328, false);
+    boldBtn_ = addPictureButton(fontGroup_, "BoldBtn", boldPicture(), 374, true);
+    italicBtn_ = addPictureButton(fontGroup_, "ItalicBtn", italicPicture(), 420, true);
+
+    static constexpr std::array<const char*, 5> captions = {"Type Face", "Size", "Color", "Bold",
+                                                            "Italic"};
+    static constexpr std::array<int, 5> lefts = {8, 256, 320, 372, 417};
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        addLabel(fontGroup_, table_.fontLabelNames[i], QString::fromLatin1(captions[i]),
+                 {lefts[i], 24});
+}
+
+void AddressPage::buildAddressGroup()
+{
+    addrBox_ = new QGroupBox(QString::fromLatin1(table_.addrBoxCaption), this);
+    addrBox_->setObjectName(QStringLiteral("AddrBox"));
+    addrBox_->setGeometry(8, 88, 465, table_.addrBoxHeight);
+    addrBox_->setFont(groupFont());
+    platform::setTextColor(addrBox_, Qt::black);
+
+    choice_ = new QComboBox(addrBox_);
+    choice_->setObjectName(QString::fromLatin1(table_.choiceName));
+    choice_->setGeometry(16, 16, 345, 24);
+    // A book can hold many thousand addresses: the list is filled in one step through its
+    // model, and neither the box nor its list measures every item.
+    choices_ = new QStringListModel(choice_);
+    choice_->setModel(choices_);
+    choice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* listStyle = new ListPopupStyle;
+    listStyle->setParent(choice_);
+    choice_->setStyle(listStyle);
+    if (auto* list = qobject_cast<QListView*>(choice_->view()))
+        list->setUniformItemSizes(true);
+
+    memo_ = new QPlainTextEdit(addrBox_);
+    memo_->setObjectName(QString::fromLatin1(table_.memoName));
+    memo_->setGeometry(16, 40, 345, 137);
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in the other text boxes of the wizard.
+    memo_->setTabChangesFocus(true);
+    memoFont_ = {QStringLiteral("Arial"), 10, 0, fsBold};
+    applyMemoFont();
+
+    const int w = table_.clearDelWidth;
+    clearBtn_ = addButton(addrBox_, "ClearBtn", "Clear Addr", {372, 16, w, 25});
+    delBtn_ = addButton(addrBox_, "DelBtn", "Del Addr", {372, 56, w, 25});
+    saveBtn_ = addButton(addrBox_, table_.saveName, "Save Addr", {372, 88, 83, 25});
+    downBtn_ = addButton(addrBox_, "DownBtn", "Next Addr", {372, 128, 83, 25});
+    upBtn_ = addButton(addrBox_, "UpBtn", "Prev Addr", {372, 160, 83, 25});
+
+    const QFont instructionFont = platform::pixelFont(QStringLiteral("Arial"), 12);
+    for (std::size_t i = 0; i < table_.instructionNames.size(); ++i) {
+        QLabel* label =
+            addLabel(addrBox_, table_.instructionNames[i],
+                     QString::fromLatin1(table_.instructionTexts[i]), {16, 184 + int(i) * 16});
+        label->setFont(instructionFont);
+        label->adjustSize();
+    }
+}
+
+void AddressPage::wire()
+{
+    onClick("BackBtn", &AddressPage::BackBtnClick);
+    onClick("NextBtn", &AddressPage::NextBtnClick);
+    onClick("CancelBtn", &AddressPage::CancelBtnClick);
+
+    const Handlers& h = table_.handlers;
+    using platform::connectGuarded;
+    connectGuarded(clearBtn_, &QPushButton::clicked, this, &AddressPage::ClearBtnClick, dialogs());
+    connectGuarded(delBtn_, &QPushButton::clicked, this, &AddressPage::DelBtnClick, dialogs());
+    connectGuarded(saveBtn_, &QPushButton::clicked, this, h.saveClick, dialogs());
+    connectGuarded(downBtn_, &QPushButton::clicked, this, &AddressPage::DownBtnClick, dialogs());
+    connectGuarded(upBtn_, &QPushButton::clicked, this, &AddressPage::UpBtnClick, dialogs());
+    connectGuarded(colorBtn_, &QToolButton::clicked, this, h.colorClick, dialogs());
+    connectGuarded(boldBtn_, &QToolButton::clicked, this, &AddressPage::BoldBtnClick, dialogs());
+    connectGuarded(italicBtn_, &QToolButton::clicked, this, &AddressPage::ItalicBtnClick,
+                   dialogs());
+    // Only the user's picking an item is a choice; the page's own selecting is not.
+    connectGuarded(choice_, &QComboBox::activated, this, h.choiceChange, dialogs());
+    // The font boxes react to an item picked and to text typed, not to the page filling them.
+    connectGuarded(fontName_, &QComboBox::activated, this, h.fontNameChange, dialogs());
+    connectGuarded(fontName_->lineEdit(), &QLineEdit::textEdited, this, h.fontNameChange,
+                   dialogs());
+    connectGuarded(fontSize_, &QComboBox::activated, this, h.fontSizeChange, dialogs());
+    connectGuarded(fontSize_->lineEdit(), &QLineEdit::textEdited, this, h.fontSizeChange,
+                   dialogs());
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this, handler = h.memoChange] {
+        if (!emptyingMemo_)
+            platform::runGuarded(dialogs(), [this, handler] { (this->*handler)(); });
+    });
+}
+
+settings::TFontRec& AddressPage::storedFont() const
+{
+    return config().*table_.fontField;
+}
+
+std::int32_t AddressPage::storedIndex() const
+{
+    return config().*table_.indexField;
+}
+
+QStringList AddressPage::memoLines() const
+{
+    // The raw text keeps no-break spaces, which a book may hold; only the line ends are
+    // turned into the plain line breaks that the lines are split at.
+    QString text = memo_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return platform::memoLines(text);
+}
+
+void AddressPage::emptyMemo()
+{
+    emptyingMemo_ = true;
+    memo_->clear();
+    emptyingMemo_ = false;
+}
+
+void AddressPage::replaceChoices(const addressbook::LineList& firstLines)
+{
+    choices_->setStringList(fromBookLines(firstLines));
+    choice_->setCurrentIndex(-1);
+}
+
+void AddressPage::setRecordCaption()
+{
+    addrBox_->setTitle(QString::fromLatin1(table_.recordCaption) + QString::number(current_ + 1) +
+                       QLatin1Char(')'));
+}
+
+void AddressPage::fillFontNames(const QString& name)
+{
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    fontName_->clear();
+    fontName_->addItems(families);
+    fontName_->setCurrentIndex(fontName_->findText(name, Qt::MatchFixedString));
+    fontName_->setEditText(name);
+}
+
+void AddressPage::applyMemoFont()
+{
+    QFont font = memo_->font();
+    font.setFamily(memoFont_.name);
+    // A size that no one could type (from a damaged settings record) is kept as it is, but
+    // the memo goes on showing the size it had.
+    if (memoFont_.size >= smallestTypedSize && memoFont_.size <= largestTypedSize)
+        font.setPointSize(memoFont_.size);
+    font.setBold(memoFont_.style & fsBold);
+    font.setItalic(memoFont_.style & fsItalic);
+    font.setUnderline(memoFont_.style & fsUnderline);
+    font.setStrikeOut(memoFont_.style & fsStrikeOut);
+    memo_->setFont(font);
+    platform::setTextColor(memo_, platform::colorFromValue(memoFont_.color));
+}
+
+void AddressPage::FormActivate()
+{
+    const settings::TFontRec& font = storedFont();
+    const QString name = fromBookText(font.Name.text());
+    fillFontNames(name);
+    fontSize_->setCurrentIndex(-1);
+    fontSize_->setEditText(QString::number(font.Size));
+
+    if (!name.isEmpty())
+        memoFont_.name = name;
+    memoFont_.color = font.Color;
+    memoFont_.style = font.Style;
+    memoFont_.size = font.Size;
+    applyMemoFont();
+    if (memoFont_.style & fsBold)
+        boldBtn_->setChecked(true);
+    if (memoFont_.style & fsItalic)
+        italicBtn_->setChecked(true);
+
+    if (!addressbook::Exists(book_))
+        return;
+    emptyMemo();
+    const addressbook::LineList firstLines = addressbook::FirstLines(book_);
+    if (firstLines.empty())
+        return;
+    replaceChoices(firstLines);
+    const std::int32_t count = std::int32_t(firstLines.size());
+    current_ = storedIndex();
+    if (current_ < 0 || current_ > count - 1)
+        current_ = 0;
+    ShowAddress(current_);
+}
+
+void AddressPage::ShowAddress(std::int32_t index)
+{
+    if (!addressbook::Exists(book_))
+        return;
+    const addressbook::TAddrRec record = addressbook::ReadRecord(book_, index);
+    choice_->setCurrentIndex(index);
+    emptyMemo();
+    for (const std::string& line : addressbook::RecordToLines(record))
+        memo_->appendPlainText(fromBookText(line));
+}
+
+void AddressPage::MemoChange()
+{
+    setRecordCaption();
+}
+
+void AddressPage::ClearBtnClick()
+{
+    emptyMemo();
+    delBtn_->setEnabled(false);
+    addrBox_->setTitle(QString::fromLatin1(table_.newCaption));
+    choice_->setCurrentIndex(-1);
+}
+
+void AddressPage::SaveClick()
+{
+    if (memo_->document()->isEmpty()) {
+        showAlert(QStringLiteral("Nothing to Save"));
+        return;
+    }
+    const addressbook::BuiltRecord built = addressbook::LinesToRecord(toBookLines(memoLines()));
+    if (built.overflow)
+        showAlert(QStringLiteral("WARNING! Only seven address lines will be saved."));
+    const addressbook::AppendResult appended = addressbook::AppendRecord(
+        book_, built.record, [this](std::int32_t index) { current_ = index; });
+    replaceChoices(appended.firstLines);
+    ShowAddress(current_);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
+}
+
+void AddressPage::DownBtnClick()
+{
+    if (!addressbook::Exists(book_)) {
+        showAlert(QStringLiteral("No Addresses have been saved."));
+        return;
+    }
+    const std::int32_t count = addressbook::RecordCount(book_);
+    if (current_ < count - 1)
+        ++current_;
+    else
+        dialogs().beep();
+    ShowAddress(current_);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
+}
+
+void AddressPage::UpBtnClick()
+{
+    if (!addressbook::Exists(book_)) {
+        showAlert(QStringLiteral("No Addresses have been saved."));
+        return;
+    }
+    if (current_ > 0)
+        --current_;
+    else
+        dialogs().beep();
+    ShowAddress(current_);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
+}
+
+void AddressPage::ChoiceChange()
+{
+    if (!addressbook::Exists(book_)) {
+        showAlert(QString::fromLatin1(table_.noBookChoiceMessage));
+        return;
+    }
+    current_ = choice_->currentIndex();
+    ShowAddress(current_);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
+}
+
+void AddressPage::DelBtnClick()
+{
+    if (!addressbook::Exists(book_))
+        return;
+    const addressbook::LineList remaining = addressbook::DeleteRecord(book_, current_);
+    replaceChoices(remaining);
+    // The stored index, not the index of the record just deleted.
+    current_ = std::int32_t(std::max<std::int64_t>(std::int64_t(storedIndex()) - 1, 0));
+    emptyMemo();
+    const std::int32_t count = addressbook::RecordCount(book_);
+    if (count == 0)
+        return;
+    if (current_ > count - 1)
+        current_ = 0;
+    ShowAddress(current_);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
+}
+
+void AddressPage::FontNameChange()
+{
+    const QString text = fontName_->currentText();
+    if (text.isEmpty())
+        return;
+    memoFont_.name = leftCharacters(text, fontNameLength);
+    applyMemoFont();
+}
+
+int AddressPage::selectedSizePosition() const
+{
+    // Typing into the box leaves no item selected, even while the text happens to be that of
+    // the item selected before.
+    const int position = fontSize_->currentIndex();
+    return position >= 0 && fontSize_->itemText(position) == fontSize_->currentText() ? position
+                                                                                      : -1;
+}
+
+void AddressPage::FontSizeChange()
+{
+    const int position = selectedSizePosition();
+    if (position >= 0 && position < int(FontSizeTable.size())) {
+        memoFont_.size = FontSizeTable[std::size_t(position)];
+    } else {
+        // A typed size: a whole number of points applies as soon as it is complete; anything
+        // else (a blank box, a sign, a fraction, a size out of range) changes nothing.
+        bool isNumber = false;
+        const int typed = fontSize_->currentText().trimmed().toInt(&isNumber);
+        if (!isNumber || typed < smallestTypedSize || typed > largestTypedSize)
+            return;
+        memoFont_.size = typed;
+    }
+    applyMemoFont();
+}
+
+void AddressPage::ColorClick()
+{
+    const std::optional<QColor> chosen = dialogs().chooseColor(dialogColor_);
+    if (!chosen)
+        return;
+    dialogColor_ = *chosen;
+    memoFont_.color = platform::valueFromColor(*chosen);
+    applyMemoFont();
+}
+
+void AddressPage::setStyleFromButtons()
+{
+    memoFont_.style = 0;
+    if (boldBtn_->isChecked())
+        memoFont_.style |= fsBold;
+    if (italicBtn_->isChecked())
+        memoFont_.style |= fsItalic;
+    applyMemoFont();
+}
+
+void AddressPage::BoldBtnClick()
+{
+    setStyleFromButtons();
+}
+
+void AddressPage::ItalicBtnClick()
+{
+    setStyleFromButtons();
+}
+
+void AddressPage::NextBtnClick()
+{
+    settings::TFontRec& font = storedFont();
+    font.Name.assign(toBookText(memoFont_.name));
+    font.Size = memoFont_.size;
+    font.Color = memoFont_.color;
+    font.Style = memoFont_.style;
+    config().*table_.indexField = current_;
+    moveTo(table_.nextPage(wizard()));
+}
+
+void AddressPage::BackBtnClick()
+{
+    moveTo(table_.backPage(wizard()));
+}
+
+void AddressPage::CancelBtnClick()
+{
+    quit();
+}

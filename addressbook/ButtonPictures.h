@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+
+// The pictures of the address pages' font buttons, drawn rather than loaded.
+QIcon colorPicture();
+QIcon boldPicture();
+QIcon italicPicture();

@@ -1,0 +1,391 @@
+// The book file operations, on real files in a scratch working directory.
+#include "addressbook/AddrBook.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/FileFaults.h"
+#include "tests/support/StepFaults.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace addressbook;
+using platform::EInOutError;
+using platform::FileStep;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Lines = std::vector<std::string>;
+const std::string book = addressBookName;
+
+TAddrRec record(const std::string& first, const std::string& second = "")
+{
+    TAddrRec r{};
+    r.Line1.assign(first);
+    r.Line2.assign(second);
+    return r;
+}
+
+Bytes bytesOf(const TAddrRec& r)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(&r);
+    return {p, p + sizeof r};
+}
+
+// A book of records whose first lines are "0", "1", ... and whose second lines mark them.
+Bytes bookOf(int count)
+{
+    Bytes bytes;
+    for (int i = 0; i < count; ++i) {
+        const Bytes r = bytesOf(record(std::to_string(i), "line two of " + std::to_string(i)));
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    return bytes;
+}
+
+Bytes without(const Bytes& bytes, int index)
+{
+    Bytes rest = bytes;
+    rest.erase(rest.begin() + index * 357, rest.begin() + (index + 1) * 357);
+    return rest;
+}
+
+Lines numbers(int count, int skip = -1)
+{
+    Lines lines;
+    for (int i = 0; i < count; ++i)
+        if (i != skip)
+            lines.push_back(std::to_string(i));
+    return lines;
+}
+
+template <typename Operation> int ioErrorCode(Operation operation)
+{
+    try {
+        operation();
+    } catch (const EInOutError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+class BookTest : public testing::Test {
+protected:
+    ScopedWorkDir dir;
+};
+
+TEST_F(BookTest, ExistsOnlyForAFile)
+{
+    EXPECT_FALSE(Exists(book));
+    ASSERT_EQ(::mkdir(book.c_str(), 0777), 0);
+    EXPECT_FALSE(Exists(book));
+    ::rmdir(book.c_str());
+    writeBytes(book, {});
+    EXPECT_TRUE(Exists(book));
+}
+
+TEST_F(BookTest, FirstAppendCreatesTheBookWithRecordZero)
+{
+    const TAddrRec r = record("Ann Smith", "Main St 1");
+    std::int32_t announced = -1;
+    const AppendResult result = AppendRecord(book, r, [&](std::int32_t i) { announced = i; });
+    EXPECT_EQ(result.index, 0);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(result.firstLines.strings(), Lines{"Ann Smith"});
+    EXPECT_EQ(readBytes(book), bytesOf(r));
+}
+
+TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord)
+{
+    Bytes bytes = bookOf(2);
+    Bytes withStray = bytes;
+    withStray.insert(withStray.end(), 100, 0xEE);
+    writeBytes(book, withStray);
+    EXPECT_EQ(RecordCount(book), 2);
+
+    const TAddrRec r = record("new");
+    const AppendResult result = AppendRecord(book, r);
+    EXPECT_EQ(result.index, 2);
+    EXPECT_EQ(result.firstLines.strings(), (Lines{"0", "1", "new"}));
+    const Bytes after = readBytes(book);
+    ASSERT_EQ(after.size(), 1071u);
+    const Bytes appended = bytesOf(r);
+    bytes.insert(bytes.end(), appended.begin(), appended.end());
+    EXPECT_EQ(after, bytes);
+}
+
+TEST_F(BookTest, ReadRecordAtAndPastTheEnd)
+{
+    writeBytes(book, bookOf(3));
+    EXPECT_EQ(bytesOf(ReadRecord(book, 2)), bytesOf(record("2", "line two of 2")));
+    EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 3); }), EInOutError::ReadBeyondEnd);
+    EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 100); }), EInOutError::ReadBeyondEnd);
+}
+
+TEST_F(BookTest, MissingBookFailsWithFileNotFound)
+{
+    EXPECT_EQ(ioErrorCode([] { RecordCount(book); }), EInOutError::FileNotFound);
+    EXPECT_EQ(ioErrorCode([] { FirstLines(book); }), EInOutError::FileNotFound);
+    EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::FileNotFound);
+}
+
+// A book larger than one transfer of the reads and the copy, so that the records at the
+// edges of a transfer are seen.
+TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers)
+{
+    const int count = 9000;
+    const Bytes bytes = bookOf(count);
+    writeBytes(book, bytes);
+    EXPECT_EQ(FirstLines(book).strings(), numbers(count));
+    for (const int index : {4096, 4095, 0, count - 1}) {
+        writeBytes(book, bytes);
+        EXPECT_EQ(DeleteRecord(book, index).strings(), numbers(count, index)) << index;
+        EXPECT_EQ(readBytes(book), without(bytes, index)) << index;
+    }
+}
+
+struct DeleteCase {
+    const char* name;
+    int records;
+    int index;
+    friend void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DeleteRecordCase : public BookTest, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteRecordCase, RewritesTheBookWithoutTheRecord)
+{
+    const DeleteCase& c = GetParam();
+    const Bytes bytes = bookOf(c.records);
+    writeBytes(book, bytes);
+    const Lines remaining = DeleteRecord(book, c.index).strings();
+    const bool inBook = c.index < c.records;
+    EXPECT_EQ(remaining, numbers(c.records, c.index));
+    EXPECT_EQ(readBytes(book), inBook ? without(bytes, c.index) : bytes);
+    EXPECT_FALSE(fileExists(scratchFileName));
+    EXPECT_EQ(FirstLines(book).strings(), remaining);
+}
+
+INSTANTIATE_TEST_SUITE_P(Book, DeleteRecordCase,
+                         testing::Values(DeleteCase{"Middle", 5, 2}, DeleteCase{"First", 5, 0},
+                                         DeleteCase{"Last", 5, 4}, DeleteCase{"Only", 1, 0},
+                                         DeleteCase{"PastTheEnd", 3, 3},
+                                         DeleteCase{"FarPastTheEnd", 3, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook)
+{
+    writeBytes(book, bookOf(1));
+    EXPECT_TRUE(DeleteRecord(book, 0).empty());
+    EXPECT_TRUE(Exists(book));
+    EXPECT_EQ(RecordCount(book), 0);
+    EXPECT_TRUE(FirstLines(book).empty());
+    EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 0); }), EInOutError::ReadBeyondEnd);
+}
+
+TEST_F(BookTest, DeleteDropsStrayBytesAndOverwritesAnOldScratchFile)
+{
+    Bytes bytes = bookOf(3);
+    Bytes damaged = bytes;
+    damaged.insert(damaged.end(), 50, 0xEE);
+    writeBytes(book, damaged);
+    writeBytes(scratchFileName, bookOf(7));
+    DeleteRecord(book, 1);
+    EXPECT_EQ(readBytes(book), without(bytes, 1));
+}
+
+// Records are copied byte for byte, damaged length bytes and unused bytes included.
+TEST_F(BookTest, DeleteCopiesRecordsUnchanged)
+{
+    Bytes bytes = bookOf(3);
+    bytes[357 + 0] = 0xFF;  // record 1: a length byte above 50
+    bytes[357 + 40] = 0x41; // and a byte past its length
+    writeBytes(book, bytes);
+    const Lines remaining = DeleteRecord(book, 0).strings();
+    EXPECT_EQ(readBytes(book), without(bytes, 0));
+    ASSERT_EQ(remaining.size(), 2u);
+    EXPECT_EQ(remaining[0].size(), 50u);
+}
+
+// The step that fails, and what the book must hold afterwards.
+std::string describe(const std::vector<FileStep>& steps, int index)
+{
+    return std::to_string(index) + " (" + std::string(platform::fileStepName(steps[index])) + ")";
+}
+
+// Fails every file step of an append in turn. The old records are never touched: the book
+// holds the old bytes, or the old records followed by all or part of the new one.
+TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord)
+{
+    const TAddrRec r = record("new");
+    for (const bool bookExists : {true, false}) {
+        const Bytes old = bookExists ? bookOf(3) : Bytes{};
+        StepFaults probe;
+        {
+            if (bookExists)
+                writeBytes(book, old);
+            else
+                ::unlink(book.c_str());
+            platform::ScopedFileFaults seam(probe);
+            AppendRecord(book, r);
+        }
+        for (int i = 0; i < int(probe.seen.size()); ++i) {
+            if (bookExists)
+                writeBytes(book, old);
+            else
+                ::unlink(book.c_str());
+            const int descriptors = openDescriptorCount();
+            StepFaults faults;
+            faults.failStep(i);
+            {
+                platform::ScopedFileFaults seam(faults);
+                EXPECT_NE(ioErrorCode([&] { AppendRecord(book, r); }), 0)
+                    << describe(probe.seen, i);
+            }
+            EXPECT_EQ(openDescriptorCount(), descriptors) << describe(probe.seen, i);
+            const Bytes after = readBytes(book);
+            ASSERT_GE(after.size(), old.size()) << describe(probe.seen, i);
+            ASSERT_LE(after.size(), old.size() + 357) << describe(probe.seen, i);
+            EXPECT_TRUE(std::equal(old.begin(), old.end(), after.begin()))
+                << describe(probe.seen, i);
+            const Bytes tail(after.begin() + std::ptrdiff_t(old.size()), after.end());
+            const Bytes whole = bytesOf(r);
+            EXPECT_TRUE(std::equal(tail.begin(), tail.end(), whole.begin()))
+                << describe(probe.seen, i);
+            // Nothing stays locked: the next append succeeds.
+            EXPECT_NO_THROW(AppendRecord(book, r)) << describe(probe.seen, i);
+        }
+    }
+}
+
+// The record is on the disk before the append reports success.
+TEST_F(BookTest, AppendFlushesTheRecordBeforeReadingBack)
+{
+    writeBytes(book, bookOf(1));
+    StepFaults probe;
+    {
+        platform::ScopedFileFaults seam(probe);
+        AppendRecord(book, record("new"));
+    }
+    const auto& s = probe.seen;
+    const auto write = std::find(s.begin(), s.end(), FileStep::Write);
+    ASSERT_NE(write, s.end());
+    EXPECT_NE(std::find(write, s.end(), FileStep::Flush), s.end());
+}
+
+// Fails every file step of a delete in turn. The book's name always holds a whole book: the
+// old one up to the rename, the new one after it; never nothing.
+TEST_F(BookTest, DeleteFailingAtAnyStepLeavesTheOldBookOrTheNew)
+{
+    const Bytes old = bookOf(4);
+    const Bytes rewritten = without(old, 1);
+    StepFaults probe;
+    {
+        writeBytes(book, old);
+        platform::ScopedFileFaults seam(probe);
+        DeleteRecord(book, 1);
+    }
+    const auto rename = std::find(probe.seen.begin(), probe.seen.end(), FileStep::Rename);
+    ASSERT_NE(rename, probe.seen.end());
+    const int renameIndex = int(rename - probe.seen.begin());
+
+    for (int i = 0; i < int(probe.seen.size()); ++i) {
+        writeBytes(book, old);
+        const int descriptors = openDescriptorCount();
+        StepFaults faults;
+        faults.failStep(i);
+        {
+            platform::ScopedFileFaults seam(faults);
+            EXPECT_NE(ioErrorCode([] { DeleteRecord(book, 1); }), 0) << describe(probe.seen, i);
+        }
+        EXPECT_EQ(openDescriptorCount(), descriptors) << describe(probe.seen, i);
+        EXPECT_EQ(readBytes(book), i <= renameIndex ? old : rewritten) << describe(probe.seen, i);
+        EXPECT_NO_THROW(RecordCount(book)) << describe(probe.seen, i);
+    }
+}
+
+// A seam that, at the steps it is told of, checks whether another copy of the program could
+// take the working directory's lock. Locks on separate opens of the directory exclude each
+// other even inside one process, so a fresh open stands in for the other copy.
+class LockProbe : public platform::FileFaults {
+public:
+    std::optional<platform::Fault> before(FileStep step) override
+    {
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (free)
+            unlockedSteps.push_back(step);
+        return std::nullopt;
+    }
+    std::vector<FileStep> unlockedSteps;
+};
+
+TEST_F(BookTest, DeleteAndAppendHoldTheLockThroughout)
+{
+    writeBytes(book, bookOf(3));
+    LockProbe probe;
+    {
+        platform::ScopedFileFaults seam(probe);
+        DeleteRecord(book, 1);
+        AppendRecord(book, record("new"));
+        ::unlink(book.c_str());
+        AppendRecord(book, record("first"));
+    }
+    EXPECT_TRUE(probe.unlockedSteps.empty())
+        << "unlocked at " << platform::fileStepName(probe.unlockedSteps.front());
+}
+
+TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsADeleteBeforeItStarts)
+{
+    const Bytes old = bookOf(3);
+    writeBytes(book, old);
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 1); }), EInOutError::SharingViolation);
+    EXPECT_EQ(ioErrorCode([] { AppendRecord(book, record("x")); }), EInOutError::SharingViolation);
+    ::close(fd);
+    EXPECT_EQ(readBytes(book), old);
+    EXPECT_FALSE(fileExists(scratchFileName));
+}
+
+// File modes bind only an ordinary user; these run again as one.
+class PermissionsBook : public BookTest {
+protected:
+    void SetUp() override
+    {
+        if (fileModesIgnored())
+            GTEST_SKIP() << "file modes do not bind this user";
+    }
+};
+
+TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete)
+{
+    const Bytes old = bookOf(2);
+    writeBytes(book, old);
+    ::chmod(book.c_str(), 0444);
+    EXPECT_EQ(ioErrorCode([] { AppendRecord(book, record("x")); }), EInOutError::AccessDenied);
+    EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::AccessDenied);
+    // Reading opens the book for writing as well.
+    EXPECT_EQ(ioErrorCode([] { FirstLines(book); }), EInOutError::AccessDenied);
+    EXPECT_EQ(readBytes(book), old);
+}
+
+TEST_F(PermissionsBook, ReadOnlyDirectoryRefusesTheScratchFile)
+{
+    const Bytes old = bookOf(2);
+    writeBytes(book, old);
+    ::chmod(".", 0555);
+    EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::AccessDenied);
+    EXPECT_EQ(readBytes(book), old);
+    EXPECT_EQ(FirstLines(book).strings(), numbers(2));
+}
+
+} // namespace
