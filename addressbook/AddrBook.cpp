@@ -1,5 +1,6 @@
 #include "addressbook/AddrBook.h"
 
+#include "platform/core/Errors.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharingLock.h"
 
@@ -144,7 +145,14 @@ LineList DeleteRecord(const std::string& book, std::int32_t index)
     file.close();
     scratch.close();
     RecordFile::rename(scratchFileName, book);
-    RecordFile::flushDirectory();
+    // From the rename on, the new book is the book. A directory flush that fails now is not
+    // raised: the page would take the delete for failed and keep the deleted record as its
+    // current one, and the next Del Addr would take the record after it. Should the rename
+    // not reach the disk, a power cut brings back the old book whole.
+    try {
+        RecordFile::flushDirectory();
+    } catch (const platform::EInOutError&) {
+    }
     return remaining;
 }
 
