@@ -12,10 +12,13 @@
 // in the working directory, and a way to stop with a message when a promise is broken.
 namespace fuzzsupport {
 
+// Under $POSTWAIN_FUZZ_DIR when it is set (the CI step puts it in memory: the operations
+// flush to the disk, which would otherwise bound the executions per second), else /tmp.
 inline void enterScratchDirectory()
 {
-    char pattern[] = "/tmp/postwain-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern) || ::chdir(pattern) != 0) {
+    const char* parent = std::getenv("POSTWAIN_FUZZ_DIR");
+    std::string pattern = std::string(parent && *parent ? parent : "/tmp") + "/postwain-XXXXXX";
+    if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) {
         std::perror("postwain fuzz: working directory");
         std::abort();
     }

@@ -152,7 +152,12 @@ void typeIntoMemo(const BookPage& bookPage, ActionWorld& world, const QString& t
 {
     auto* memo = bookPage.page(*world.wizard)
                      ->findChild<QPlainTextEdit*>(QString::fromLatin1(bookPage.memo));
-    QTest::keyClicks(memo, text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, lines[i]);
+    }
 }
 
 // The book holds the old records whole, or the old records and then the new one; an append
@@ -303,18 +308,33 @@ FaultAction deleteAction(const BookPage& p)
             EXPECT_EQ(view.current, 1) << view;
             EXPECT_EQ(view.choices, threeChoices) << view;
         } else {
-            // Deleted, then the count or the read of the record to show failed.
+            // Deleted: the page shows the book without the record, or, when the count or
+            // the read of the record to show failed, an empty memo.
             EXPECT_EQ(view.choices, (QStringList{"Ann Archer", "Cy Cooper"})) << view;
             EXPECT_EQ(view.current, 0) << view;
-            EXPECT_EQ(view.memo, QString()) << view;
+            EXPECT_TRUE(view.memo.isEmpty() ||
+                        view.memo == QStringLiteral("Ann Archer\n1 Arrow Lane"))
+                << view;
         }
     };
+    // Once the new book has replaced the old one by rename, the delete is done: the flush
+    // of the directory after it does not report.
+    action.unreported = [](const FailedStep& failed) {
+        return failed.kind() == FileStep::Flush && failed.after(FileStep::Rename) &&
+               failed.index == failed.indexOf(FileStep::Rename) + 1;
+    };
     action.retry = [&p](ActionWorld& world) {
+        // Del Addr again takes the record that the page shows, and no other.
+        const PageView view = PageView::of(p, *world.wizard);
+        const Bytes before = readBytes(p.book);
         world.click(p.page(*world.wizard), "DelBtn");
         EXPECT_FALSE(fileExists(addressbook::scratchFileName));
-        const Bytes book = readBytes(p.book);
-        EXPECT_TRUE(book == join({ann, cy}) || book == join({cy}) || book == join({ann}))
-            << "the retry did not delete one record";
+        Bytes expected = before;
+        const auto at = expected.begin() + long(std::size_t(view.current) * recordSize);
+        expected.erase(at, at + long(recordSize));
+        EXPECT_EQ(readBytes(p.book), expected) << "the second delete took another record; " << view;
+        if (view.memo == QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield"))
+            EXPECT_EQ(readBytes(p.book), join({ann, cy}));
     };
     return action;
 }

@@ -119,7 +119,7 @@ const std::vector<const FaultAction*>& faultActions()
 {
     static const std::vector<FaultAction> actions = [] {
         std::vector<FaultAction> all{loadAction()};
-        for (auto part : {finishActions()})
+        for (auto part : {bookActions(), finishActions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

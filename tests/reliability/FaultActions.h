@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <ostream>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +16,12 @@
 #include <vector>
 
 class QWidget;
+
+// Shows texts as text in the tests' messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A fresh working directory and a fresh wizard for one run of an action.
 struct ActionWorld {
@@ -70,6 +78,9 @@ struct FaultAction {
     std::function<void(ActionWorld&)> retry;
     // The action is one handler, which the error ends: nothing is shown after the error box.
     bool endsAtTheError = true;
+    // Steps whose failure the action deliberately does not report, once what it promised
+    // is done; a failure there shows nothing.
+    std::function<bool(const FailedStep&)> unreported;
 };
 
 // The actions of each subsystem, and all of them.

@@ -147,14 +147,16 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
                 << "the run took other steps before the failing one";
 
             const QStringList shown = world.dialogs.take();
+            const FailedStep failed{steps, int(index), before, shown};
+            const bool unreported = action.unreported && action.unreported(failed);
             const QString expected = QStringLiteral("error: ") + faultCase.message(kind);
-            EXPECT_EQ(errorsIn(shown), QStringList{expected}) << shown.join(" | ").toStdString();
-            if (action.endsAtTheError)
+            EXPECT_EQ(errorsIn(shown), unreported ? QStringList{} : QStringList{expected})
+                << shown.join(" | ").toStdString();
+            if (action.endsAtTheError && !unreported)
                 EXPECT_TRUE(!shown.isEmpty() && shown.back() == expected)
                     << "the handler went on after the error: " << shown.join(" | ").toStdString();
             EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
 
-            const FailedStep failed{steps, int(index), before, shown};
             action.check(world, failed);
 
             if (action.retry) {
