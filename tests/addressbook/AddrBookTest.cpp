@@ -303,7 +303,9 @@ TEST_F(BookTest, DeleteFailingAtAnyStepLeavesTheOldBookOrTheNew)
         faults.failStep(i);
         {
             platform::ScopedFileFaults seam(faults);
-            EXPECT_NE(ioErrorCode([] { DeleteRecord(book, 1); }), 0) << describe(probe.seen, i);
+            // After the rename the delete is done; the directory flush does not report.
+            EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 1); }) != 0, i <= renameIndex)
+                << describe(probe.seen, i);
         }
         EXPECT_EQ(openDescriptorCount(), descriptors) << describe(probe.seen, i);
         EXPECT_EQ(readBytes(book), i <= renameIndex ? old : rewritten) << describe(probe.seen, i);
