@@ -203,33 +203,61 @@ FaultAction listAction(const BookPage& p)
     return action;
 }
 
-FaultAction readAction(const BookPage& p)
+// The three ways to show another record, each from the record at index 1.
+struct ReadWay {
+    const char* label;
+    const char* testLabel;
+    void (*perform)(const BookPage&, ActionWorld&);
+    // The current index after a failure at that step; the choice list's selection.
+    std::int32_t (*currentAfter)(const FailedStep&);
+    int selected;
+    const char* shownByRetry;
+};
+
+const ReadWay readWays[] = {
+    {"Next Addr", "Next",
+     [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "DownBtn"); },
+     // The index moves once the count is taken, before the read.
+     [](const FailedStep& failed) { return failed.after(FileStep::Close) ? 2 : 1; }, 1,
+     "Cy Cooper\n3 Cask Road"},
+    {"Prev Addr", "Prev",
+     [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "UpBtn"); },
+     [](const FailedStep&) { return 0; }, 1, "Ann Archer\n1 Arrow Lane"},
+    {"a choice from the list", "Choice",
+     [](const BookPage& p, ActionWorld& world) {
+         auto* choice = p.page(*world.wizard)->findChild<QComboBox*>(QString::fromLatin1(p.choice));
+         // The user picks the item below the selected one, or above it at the last.
+         QTest::keyClick(choice, choice->currentIndex() < 2 ? Qt::Key_Down : Qt::Key_Up);
+     },
+     [](const FailedStep&) { return 2; }, 2, "Bob Baker\n2 Bread Street\nBakersfield"},
+};
+
+FaultAction readAction(const BookPage& p, const ReadWay& way)
 {
     FaultAction action;
-    action.name = std::string("read (Next Addr on the ") + p.label + ")";
-    action.testName = std::string("Read") + p.testLabel;
+    action.name = std::string("read (") + way.label + " on the " + p.label + ")";
+    action.testName = std::string("Read") + way.testLabel + p.testLabel;
     action.prepare = [&p](ActionWorld& world) {
         showSecondRecordEdited(p, world);
         typeIntoMemo(p, world, QStringLiteral(" and more"));
     };
-    action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), "DownBtn"); };
-    action.check = [&p](ActionWorld& world, const FailedStep& failed) {
+    action.perform = [&p, &way](ActionWorld& world) { way.perform(p, world); };
+    action.check = [&p, &way](ActionWorld& world, const FailedStep& failed) {
         EXPECT_EQ(FileSnapshot::take(), failed.before) << "reading changed a file";
         const PageView view = PageView::of(p, *world.wizard);
         EXPECT_TRUE(view.shown);
-        // The read fails before the memo is emptied: the page keeps what it showed. The
-        // index has moved once the count was taken.
+        // The read fails before the memo is emptied: the page keeps what it showed, and
+        // neither Del Addr nor the caption is updated. An index already moved stays moved.
         EXPECT_EQ(view.memo, QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield and more"))
             << view;
         EXPECT_EQ(view.choices, threeChoices);
-        EXPECT_EQ(view.selected, 1);
+        EXPECT_EQ(view.selected, way.selected) << view;
         EXPECT_EQ(view.caption, QString::fromLatin1(p.recordCaption) + "2)");
-        const bool counted = failed.after(FileStep::Close);
-        EXPECT_EQ(view.current, counted ? 2 : 1) << view;
+        EXPECT_EQ(view.current, way.currentAfter(failed)) << view;
     };
-    action.retry = [&p](ActionWorld& world) {
-        world.click(p.page(*world.wizard), "DownBtn");
-        EXPECT_EQ(PageView::of(p, *world.wizard).memo, QStringLiteral("Cy Cooper\n3 Cask Road"));
+    action.retry = [&p, &way](ActionWorld& world) {
+        way.perform(p, world);
+        EXPECT_EQ(PageView::of(p, *world.wizard).memo, QString::fromLatin1(way.shownByRetry));
     };
     return action;
 }
@@ -346,7 +374,8 @@ std::vector<FaultAction> bookActions()
     std::vector<FaultAction> actions;
     for (const BookPage* page : bookPages) {
         actions.push_back(listAction(*page));
-        actions.push_back(readAction(*page));
+        for (const ReadWay& way : readWays)
+            actions.push_back(readAction(*page, way));
         actions.push_back(appendAction(*page, true));
         actions.push_back(appendAction(*page, false));
         actions.push_back(deleteAction(*page));
