@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeFile(book, data, size);
     require(addressbook::Exists(book), "the book exists");
     require(addressbook::RecordCount(book) == count, "the count is of whole records");
-    require(addressbook::FirstLines(book) == line1sOf(whole),
+    require(addressbook::FirstLines(book).strings() == line1sOf(whole),
             "the list holds each record's first line, within its slot");
 
     for (std::int32_t i = 0; i < std::min(count, recordsRead); ++i) {
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string remaining = whole;
     if (doomed < count)
         remaining.erase(std::size_t(doomed) * recordSize, recordSize);
-    require(addressbook::DeleteRecord(book, doomed) == line1sOf(remaining),
+    require(addressbook::DeleteRecord(book, doomed).strings() == line1sOf(remaining),
             "a delete lists the records that remain");
     require(fuzzsupport::readFile(book) == remaining,
             "a delete removes that record and no other, and drops stray bytes");
@@ -122,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     appended.append(reinterpret_cast<const char*>(&added), recordSize);
     require(fuzzsupport::readFile(book) == appended,
             "an append writes after the last whole record and keeps every record");
-    require(result.firstLines == line1sOf(appended), "an append lists every record");
+    require(result.firstLines.strings() == line1sOf(appended), "an append lists every record");
     return 0;
 }

@@ -62,7 +62,7 @@ TEST_F(HostileBook, LengthBytesAboveTheCapacity)
     damaged[306] = 200; // Line7, the last slot of the record
     writeBytes(book, join({damaged, recordBytes("Next")}));
 
-    EXPECT_EQ(addressbook::FirstLines(book),
+    EXPECT_EQ(addressbook::FirstLines(book).strings(),
               (std::vector<std::string>{std::string(50, 'A'), "Next"}));
     const auto lines = addressbook::RecordToLines(addressbook::ReadRecord(book, 0));
     ASSERT_EQ(lines.size(), 3u);
@@ -80,10 +80,10 @@ TEST_F(HostileBook, ARecordCutShort)
     writeBytes(book, join({ann, cut}));
 
     EXPECT_EQ(addressbook::RecordCount(book), 1);
-    EXPECT_EQ(addressbook::FirstLines(book), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(addressbook::FirstLines(book).strings(), std::vector<std::string>{"Ann"});
     EXPECT_EQ(errorOf([] { addressbook::ReadRecord(book, 1); }), "Read beyond end of file");
 
-    EXPECT_EQ(addressbook::DeleteRecord(book, 5), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(addressbook::DeleteRecord(book, 5).strings(), std::vector<std::string>{"Ann"});
     EXPECT_EQ(readBytes(book), ann);
 
     writeBytes(book, join({ann, cut}));
@@ -93,7 +93,7 @@ TEST_F(HostileBook, ARecordCutShort)
     EXPECT_EQ(readBytes(book), join({ann, recordBytes("Cy")}));
 
     writeBytes(book, cut);
-    EXPECT_EQ(addressbook::FirstLines(book), std::vector<std::string>{});
+    EXPECT_EQ(addressbook::FirstLines(book).strings(), std::vector<std::string>{});
     EXPECT_EQ(errorOf([] { addressbook::ReadRecord(book, 0); }), "Read beyond end of file");
 }
 
