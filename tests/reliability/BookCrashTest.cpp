@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,7 +128,7 @@ TEST(CrashDuringBookChange, KilledAtRandomMoments)
 {
     ScopedWorkDir dir;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int kills = 0, partial = 0;
+    int kills = 0, partial = 0, withRecord = 0;
     for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
         writeBytes(book, oldBook);
         const pid_t child = startChild([] {
@@ -142,10 +143,15 @@ TEST(CrashDuringBookChange, KilledAtRandomMoments)
         const Bytes now = readBytes(book);
         const bool part = oldWithPartOf(now, oldBook, added) && now != oldBook;
         partial += part;
+        withRecord += now == appended;
         ASSERT_TRUE(now == oldBook || now == appended || part)
             << "after kill " << kills << " the book holds " << now.size() << " bytes";
         ASSERT_EQ(addressbook::RecordCount(book), now == appended ? 4 : 3);
         countKillSurvived();
     }
     EXPECT_GE(kills, 20);
+    std::cout << "crash test: " << kills
+              << " kills at random moments of appends and deletes: " << kills - withRecord - partial
+              << " left the old book, " << withRecord << " the book with the new record, "
+              << partial << " the old book and part of the new record after it\n";
 }

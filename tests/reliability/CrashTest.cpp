@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,7 +91,7 @@ TEST(CrashDuringSave, KilledAtRandomMoments)
     const TConfigRec a = settingsNumbered(10), b = settingsNumbered(11);
     settings::SaveConfig(a);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int kills = 0;
+    int kills = 0, first = 0;
     for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
         const pid_t child = startChild([&] {
             for (int i = 0;; ++i)
@@ -103,7 +104,10 @@ TEST(CrashDuringSave, KilledAtRandomMoments)
         ASSERT_TRUE(file == bytesOf(a) || file == bytesOf(b))
             << "after kill " << kills << " the settings file holds " << file.size()
             << " bytes that are neither save";
+        first += file == bytesOf(a);
         countKillSurvived();
     }
     EXPECT_GE(kills, 20);
+    std::cout << "crash test: " << kills << " kills at random moments of saves: " << first
+              << " left the one settings, " << kills - first << " the other\n";
 }

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using addressbook::TAddrRec;
 
@@ -59,6 +60,8 @@ void runCopy(int copy)
         } catch (const platform::EInOutError& e) {
             log << "save failed\t" << tag << "\t" << e.message() << "\n";
         }
+        // A short pause of varying length, so that the copies take turns in varying order.
+        ::usleep(useconds_t((n * 37 + copy * 11) % 200));
         if (n % 3 != 2)
             continue;
         try {
@@ -116,9 +119,11 @@ TEST(TwoCopies, SavingAndDeletingInTheSameBook)
     std::map<std::string, int> expected; // tag -> times it must be in the book
     int saved = 0, savesRefused = 0, deleted = 0, deletesRefused = 0;
     for (const int copy : {1, 2}) {
+        int savedByCopy = 0;
         for (const LogLine& line : readLog(copy)) {
             if (line.what == "saved") {
                 ++saved;
+                ++savedByCopy;
                 expected[line.tag] = 1;
             } else if (line.what == "deleted") {
                 ++deleted;
@@ -129,8 +134,8 @@ TEST(TwoCopies, SavingAndDeletingInTheSameBook)
                     expected[line.tag] = 0;
             }
         }
+        EXPECT_GT(savedByCopy, 0) << "copy " << copy << " never had its turn";
     }
-    ASSERT_GT(saved, 0);
     // Each delete took the first record, the oldest seed left.
     for (int n = 0; n < seeds; ++n)
         expected[seedTag(n)] = n < deleted ? 0 : 1;
