@@ -33,9 +33,9 @@ QFrame* WizardPage::addButtonPanel(QPoint topLeft, int width,
     panel->setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
     platform::setTextColor(panel, Qt::black);
     int left = 8;
-    for (const ButtonSpec& spec : buttons) {
-        auto* b = new QPushButton(QString::fromLatin1(spec.caption), panel);
-        b->setObjectName(QString::fromLatin1(spec.objectName));
+    for (const ButtonSpec& wanted : buttons) {
+        auto* b = new QPushButton(QString::fromLatin1(wanted.caption), panel);
+        b->setObjectName(QString::fromLatin1(wanted.objectName));
         b->setGeometry(left, 8, 75, 25);
         b->setAutoDefault(false);
         left += 88;

@@ -357,11 +357,14 @@ TEST_F(PrnFormTest, PrintEnvTakesEachInputFromItsPageAndDrawsInOrder)
     // The worked example on the fake printer: 300 dpi, an offset of 75, 2400 x 3150 dots.
     TRetForm* ret = driver.wizard->RetForm;
     TAddrForm* addr = driver.wizard->AddrForm;
-    ret->ReturnMemo->setFont(QFont(QStringLiteral("Liberation Serif"), 12));
-    addr->AddressMemo->setFont(QFont(QStringLiteral("Liberation Sans"), 14));
-    const QString retFont = ret->memoFont().name;
-    const QString addrFont = addr->memoFont().name;
-    ASSERT_NE(retFont, addrFont);
+    // The address pages take their fonts from the settings when the walk shows them.
+    settings::TConfigRec& config = driver.wizard->IntroForm->Config;
+    config.RetFont.Name.assign("Liberation Serif");
+    config.RetFont.Size = 12;
+    config.AddrFont.Name.assign("Liberation Sans");
+    config.AddrFont.Size = 14;
+    const QString retFont = QStringLiteral("Liberation Serif");
+    const QString addrFont = QStringLiteral("Liberation Sans");
     fake.heightByFont = {{retFont, 50}, {addrFont, 60}};
     fake.widthByText = {{"Bob Receiver", 700}, {"22 High Street", 900}, {"York", 250}};
     ret->ReturnMemo->setPlainText(QStringLiteral("Ann Sender\n\n1 Low Road\nLeeds\n"));
