@@ -74,9 +74,21 @@ public:
                       << " failing runs\n";
             runs += row.runs;
         }
-        if (!Figures::get().rows.empty())
-            std::cout << "fault injection: " << Figures::get().rows.size() << " actions, " << runs
-                      << " failing runs, every one checked\n";
+        if (Figures::get().rows.empty())
+            return;
+        // Every kind of step the record-file layer has, with how often it was made to fail.
+        std::cout << "fault injection: failing runs by step:";
+        for (const FileStep kind : platform::allFileSteps) {
+            int failed = 0;
+            for (const auto& [name, row] : Figures::get().rows)
+                failed +=
+                    (row.kinds.count(kind) ? row.kinds.at(kind) : 0) * int(std::size(faultCases));
+            std::cout << " " << platform::fileStepName(kind) << " " << failed;
+            if (failed == 0)
+                std::cout << " (no action takes this step)";
+        }
+        std::cout << "\nfault injection: " << Figures::get().rows.size() << " actions, " << runs
+                  << " failing runs, every one checked\n";
     }
 };
 
