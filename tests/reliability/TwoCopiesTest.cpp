@@ -162,6 +162,8 @@ TEST(TwoCopies, SavingAndDeletingInTheSameBook)
     for (int n = deleted; n < seeds; ++n)
         ASSERT_EQ(order[std::size_t(n - deleted)], seedTag(n)) << "the seeds moved";
 
+    if (HasFailure())
+        return;
     std::cout << "two copies: " << saved + savesRefused << " saves and " << deleted + deletesRefused
               << " deletes tried at once in one book; " << saved << " saved, " << savesRefused
               << " refused with I/O error 32; " << deleted << " deleted, " << deletesRefused
