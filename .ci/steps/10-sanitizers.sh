@@ -7,6 +7,10 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 BUILD_DIR=$build BUILD_TYPE=Debug "$root/scripts/build.sh" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cd "$build"
+# shellcheck source=../../scripts/test-printer.sh
+source "$root/scripts/test-printer.sh"
+trap stop_test_printer EXIT
+start_test_printer
 # Leaks are not checked: the font and windowing libraries that Qt loads keep allocations of
 # their own for the life of the process.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
