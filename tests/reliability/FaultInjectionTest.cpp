@@ -164,9 +164,11 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
             const QString expected = QStringLiteral("error: ") + faultCase.message(kind);
             EXPECT_EQ(errorsIn(shown), unreported ? QStringList{} : QStringList{expected})
                 << shown.join(" | ").toStdString();
-            if (action.endsAtTheError && !unreported)
+            if (action.endsAtTheError && !unreported) {
                 EXPECT_TRUE(!shown.isEmpty() && shown.back() == expected)
                     << "the handler went on after the error: " << shown.join(" | ").toStdString();
+                EXPECT_EQ(faults.seen.size(), index + 1) << "file steps ran after the failing one";
+            }
             EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
 
             action.check(world, failed);
