@@ -50,7 +50,15 @@ struct Figures {
         int runs = 0;
         std::map<FileStep, int> kinds;
     };
-    std::map<std::string, Row> rows;
+    // In the order the actions ran.
+    std::vector<std::pair<std::string, Row>> rows;
+    Row& row(const std::string& name)
+    {
+        for (auto& [rowName, row] : rows)
+            if (rowName == name)
+                return row;
+        return rows.emplace_back(name, Row{}).second;
+    }
     static Figures& get()
     {
         static Figures figures;
@@ -87,8 +95,11 @@ public:
             if (failed == 0)
                 std::cout << " (no action takes this step)";
         }
-        std::cout << "\nfault injection: " << Figures::get().rows.size() << " actions, " << runs
-                  << " failing runs, every one checked\n";
+        int steps = 0;
+        for (const auto& [name, row] : Figures::get().rows)
+            steps += row.steps;
+        std::cout << "\nfault injection: " << Figures::get().rows.size() << " actions, " << steps
+                  << " file steps failed in turn, " << runs << " failing runs, every one checked\n";
     }
 };
 
@@ -128,7 +139,7 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
     }
     ASSERT_FALSE(steps.empty()) << action.name << " touches no file";
 
-    Figures::Row& figures = Figures::get().rows[action.name];
+    Figures::Row& figures = Figures::get().row(action.name);
     figures.steps = int(steps.size());
     for (const FileStep step : steps)
         ++figures.kinds[step];
