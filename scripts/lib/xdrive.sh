@@ -103,7 +103,10 @@ xdrive_key() {
 
 # Saves a PNG picture of window $1 as $2.
 xdrive_picture() {
-    import -window "$1" "png:$2"
+    # Stripped of the time stamps and colour profile chunks, so a picture of the same page
+    # is the same file.
+    import -window "$1" -strip -define png:compression-level=9 \
+        -define png:exclude-chunks=date,time "png:$2"
 }
 
 # Waits up to $2 seconds for process $1 to end and prints its exit code.

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -27,6 +28,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,42 @@ FitReport checkTexts(QWidget* window)
     return report;
 }
 
+// What the user does on a page to make it show a caption that it does not show at first,
+// and the caption that the address group then carries.
+struct PageState {
+    const char* what;
+    std::function<void(WizardPage*)> act;
+    QString addressCaption;
+};
+
+void typeAndSave(WizardPage* page, const char* memo, const char* save)
+{
+    auto* text = page->findChild<QPlainTextEdit*>(QString::fromLatin1(memo));
+    ASSERT_TRUE(text) << memo;
+    QTest::keyClicks(text, QStringLiteral("Tom Barlow"));
+    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(save));
+    ASSERT_TRUE(button) << save;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickButton(WizardPage* page, const char* name)
+{
+    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(button) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The address pages' group caption names the record shown, or a new address.
+std::vector<PageState> addressStates(const char* memo, const char* save, const QString& group)
+{
+    return {
+        {"an address saved", [=](WizardPage* p) { typeAndSave(p, memo, save); },
+         group + QStringLiteral(" (Record #1)")},
+        {"Clear Addr", [](WizardPage* p) { clickButton(p, "ClearBtn"); },
+         group + QStringLiteral(" (New)")},
+    };
+}
+
 } // namespace
 
 TEST(LabelFitTest, PagesFacesResolveToMetricCompatibleFonts)
@@ -171,15 +210,32 @@ TEST(LabelFitTest, EveryCaptionAndLabelFitsOnEveryPage)
     Wizard wizard({dialogs, [] {}});
     wizard.start();
 
-    const std::vector<WizardPage*> pages{wizard.IntroForm, wizard.SizeForm, wizard.AddrForm,
-                                         wizard.RetForm,   wizard.DetForm,  wizard.PrnForm};
+    const std::vector<std::pair<WizardPage*, std::vector<PageState>>> walk{
+        {wizard.IntroForm, {}},
+        {wizard.SizeForm, {}},
+        {wizard.AddrForm, addressStates("AddressMemo", "SaveBtn", QStringLiteral("Address"))},
+        {wizard.RetForm, addressStates("ReturnMemo", "Button1", QStringLiteral("Return Address"))},
+        {wizard.DetForm, {}},
+        {wizard.PrnForm, {}},
+    };
     QStringList clipped;
-    for (WizardPage* page : pages) {
-        ASSERT_EQ(wizard.currentPage(), page) << page->objectName().toStdString();
+    const auto check = [&](WizardPage* page, const QString& state) {
         const FitReport report = checkTexts(page);
         EXPECT_GE(report.checked, 2) << "no captions seen on " << page->objectName().toStdString();
         for (const QString& line : report.clipped)
-            clipped << page->objectName() + QLatin1Char('/') + line;
+            clipped << page->objectName() + state + QLatin1Char('/') + line;
+    };
+    for (const auto& [page, states] : walk) {
+        ASSERT_EQ(wizard.currentPage(), page) << page->objectName().toStdString();
+        check(page, QString());
+        for (const PageState& state : states) {
+            state.act(page);
+            auto* group = page->findChild<QGroupBox*>(QStringLiteral("AddrBox"));
+            ASSERT_TRUE(group);
+            ASSERT_EQ(group->title().toStdString(), state.addressCaption.toStdString())
+                << state.what;
+            check(page, QStringLiteral(" after ") + QString::fromLatin1(state.what));
+        }
         if (auto* next = page->findChild<QPushButton*>(QStringLiteral("NextBtn")))
             QTest::mouseClick(next, Qt::LeftButton);
     }
