@@ -285,10 +285,12 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
         EXPECT_TRUE(bookExists || fileExists(p.book) || !failed.after(FileStep::Create));
         expectOldBookOrWithRecord(old, book, added);
         const bool stored = book.size() == old.size() + recordSize;
-        if (failed.after(FileStep::Write))
+        if (failed.after(FileStep::Write)) {
             EXPECT_TRUE(stored) << "a failure after the write keeps the new record";
-        if (!failed.after(FileStep::Write) && failed.kind() != FileStep::Write)
+        }
+        if (!failed.after(FileStep::Write) && failed.kind() != FileStep::Write) {
             EXPECT_EQ(book, old) << "a failure before the write leaves the book as it was";
+        }
 
         const PageView view = PageView::of(p, *world.wizard);
         EXPECT_TRUE(view.shown);
@@ -296,8 +298,9 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
         EXPECT_FALSE(view.delEnabled) << "Del Addr is enabled only by a save that succeeds";
         // The index is the new record's once it is known, before the write.
         const std::int32_t oldCount = std::int32_t(old.size() / recordSize);
-        if (failed.kind() == FileStep::Write || failed.after(FileStep::Write))
+        if (failed.kind() == FileStep::Write || failed.after(FileStep::Write)) {
             EXPECT_EQ(view.current, oldCount) << view;
+        }
         EXPECT_TRUE(view.current == oldCount || view.current == (bookExists ? 1 : 0)) << view;
     };
     action.retry = [&p, bookExists](ActionWorld& world) {
@@ -361,8 +364,9 @@ FaultAction deleteAction(const BookPage& p)
         const auto at = expected.begin() + long(std::size_t(view.current) * recordSize);
         expected.erase(at, at + long(recordSize));
         EXPECT_EQ(readBytes(p.book), expected) << "the second delete took another record; " << view;
-        if (view.memo == QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield"))
+        if (view.memo == QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield")) {
             EXPECT_EQ(readBytes(p.book), join({ann, cy}));
+        }
     };
     return action;
 }

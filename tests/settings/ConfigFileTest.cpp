@@ -158,8 +158,9 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFile)
         const std::string message = saveError(config);
         const auto step = platform::fileStepName(steps[i]);
         EXPECT_NE(message, "") << step;
-        if (steps[i] == FileStep::Write)
+        if (steps[i] == FileStep::Write) {
             EXPECT_EQ(message, "Disk full");
+        }
         EXPECT_EQ(readBytes("Postwain.Cfg"), firstRunBytes()) << step;
         EXPECT_FALSE(fileExists("Postwain.Cfg.tmp")) << step;
         EXPECT_EQ(openDescriptorCount(), before) << step;
