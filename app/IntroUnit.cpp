@@ -36,10 +36,9 @@ TIntroForm::TIntroForm(Wizard& wizard)
     onClick("NextBtn", &TIntroForm::NextBtnClick);
     onClick("CancelBtn", &TIntroForm::CancelBtnClick);
 
-    auto* title = addLabel(this, "Label1", QStringLiteral("Welcome To  The  Tesmarrow Postwain"),
-                           {24, 8, 263, 44},
-                           platform::pixelFont(QStringLiteral("Times New Roman"), 19, true, true),
-                           QColor(0, 0, 128));
+    auto* title = addLabel(
+        this, "Label1", QStringLiteral("Welcome To  The  Tesmarrow Postwain"), {24, 8, 263, 44},
+        platform::pixelFont(QStringLiteral("Times New Roman"), 19, true, true), QColor(0, 0, 128));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title->setWordWrap(true);
 

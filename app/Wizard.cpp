@@ -33,7 +33,8 @@ void centreOnScreen(QWidget* page)
 
 } // namespace
 
-Wizard::Wizard(WizardServices services) : services_(std::move(services))
+Wizard::Wizard(WizardServices services)
+    : services_(std::move(services))
 {
     IntroForm = create<TIntroForm>(pages_, *this);
     SizeForm = create<TSizeForm>(pages_, *this);

@@ -8,8 +8,7 @@
 
 WizardPage::WizardPage(Wizard& wizard, const QString& objectName, const QString& caption,
                        QSize outerSize)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , wizard_(wizard)
 {
     setObjectName(objectName);

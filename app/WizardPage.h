@@ -18,8 +18,7 @@ class WizardPage : public QWidget {
     Q_OBJECT
 
 public:
-    WizardPage(Wizard& wizard, const QString& objectName, const QString& caption,
-               QSize outerSize);
+    WizardPage(Wizard& wizard, const QString& objectName, const QString& caption, QSize outerSize);
 
     // Run by the page flow each time it shows the page, never by window-system focus.
     virtual void FormActivate() {}
@@ -39,8 +38,7 @@ protected:
     QFrame* addButtonPanel(QPoint topLeft, int width, std::initializer_list<ButtonSpec> buttons);
     QPushButton* button(const char* objectName) const;
 
-    template <typename Page>
-    void onClick(const char* buttonName, void (Page::*handler)())
+    template <typename Page> void onClick(const char* buttonName, void (Page::*handler)())
     {
         platform::connectGuarded(button(buttonName), &QPushButton::clicked,
                                  static_cast<Page*>(this), handler, dialogs());

@@ -9,10 +9,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
     platform::QtDialogs dialogs;
-    Wizard wizard({dialogs, [] {
-                       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit,
-                                                 Qt::QueuedConnection);
-                   }});
-    QMetaObject::invokeMethod(&app, [&wizard] { wizard.start(); }, Qt::QueuedConnection);
+    Wizard wizard(
+        {dialogs,
+         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }});
+    QMetaObject::invokeMethod(
+        &app, [&wizard] { wizard.start(); }, Qt::QueuedConnection);
     return app.exec();
 }

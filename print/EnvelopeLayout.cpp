@@ -15,7 +15,8 @@ struct Dots {
     std::int32_t v;
     Dots(std::int32_t value)
         : v(value)
-    {}
+    {
+    }
 };
 
 Dots wrap(std::uint32_t bits)

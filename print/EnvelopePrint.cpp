@@ -22,7 +22,8 @@ public:
     PrinterFonts(platform::Printer& printer, const EnvelopeJob& job)
         : printer_(printer)
         , job_(job)
-    {}
+    {
+    }
 
     void select(TextFontKind kind)
     {

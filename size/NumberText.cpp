@@ -12,19 +12,22 @@ namespace envsize {
 
 namespace {
 
-bool isDigit(char c) {
+bool isDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
 
 // Moves `pos` past the digits at it and returns them.
-std::string_view takeDigits(std::string_view text, std::size_t& pos) {
+std::string_view takeDigits(std::string_view text, std::size_t& pos)
+{
     const std::size_t start = pos;
     while (pos < text.size() && isDigit(text[pos]))
         ++pos;
     return text.substr(start, pos - start);
 }
 
-std::string_view trimBlanks(std::string_view text) {
+std::string_view trimBlanks(std::string_view text)
+{
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
@@ -34,7 +37,8 @@ std::string_view trimBlanks(std::string_view text) {
 
 // Checks the grammar and spells the number the way strtold reads it in the C locale, or
 // returns nothing when the text is not a number.
-std::optional<std::string> canonicalForm(std::string_view text) {
+std::optional<std::string> canonicalForm(std::string_view text)
+{
     text = trimBlanks(text);
     std::size_t pos = 0;
     std::string out;
@@ -72,14 +76,16 @@ std::optional<std::string> canonicalForm(std::string_view text) {
     return out;
 }
 
-locale_t cLocale() {
+locale_t cLocale()
+{
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return locale;
 }
 
 } // namespace
 
-std::optional<long double> readNumber(std::string_view text) {
+std::optional<long double> readNumber(std::string_view text)
+{
     const std::optional<std::string> canonical = canonicalForm(text);
     if (!canonical)
         return std::nullopt;
@@ -90,7 +96,8 @@ std::optional<long double> readNumber(std::string_view text) {
     return value;
 }
 
-long double textToFloat(std::string_view text) {
+long double textToFloat(std::string_view text)
+{
     if (const std::optional<long double> value = readNumber(text))
         return *value;
     throw platform::EConvertError::invalidFloat(text);

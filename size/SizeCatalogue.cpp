@@ -16,7 +16,8 @@ const std::array<TSizeEntry, SizeCount> SizeCatalogue{{
     {"Greeting Card, 4 3/8 by 6 1/4-inches", "6.25", "4.375"},
 }};
 
-const TSizeEntry* sizeEntry(int index) {
+const TSizeEntry* sizeEntry(int index)
+{
     if (index < 0 || index >= SizeCount)
         return nullptr;
     return &SizeCatalogue[static_cast<std::size_t>(index)];

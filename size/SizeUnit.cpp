@@ -23,13 +23,15 @@ class FixedRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
     }
 };
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                 bool wordWrap = false) {
+                 bool wordWrap = false)
+{
     auto* label = new QLabel(text, parent);
     label->setWordWrap(wordWrap);
     label->setObjectName(QString::fromLatin1(name));
@@ -42,7 +44,8 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
     return label;
 }
 
-QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
@@ -52,7 +55,8 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect
 } // namespace
 
 TSizeForm::TSizeForm(Wizard& wizard)
-    : WizardPage(wizard, QStringLiteral("SizeForm"), QStringLiteral("Envelope Size"), {518, 292}) {
+    : WizardPage(wizard, QStringLiteral("SizeForm"), QStringLiteral("Envelope Size"), {518, 292})
+{
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     addButtonPanel({120, 216}, 268,
                    {{"BackBtn", "Back"}, {"NextBtn", "Next"}, {"CancelBtn", "Cancel"}});
@@ -105,12 +109,14 @@ TSizeForm::TSizeForm(Wizard& wizard)
     connect(SizeList, &QListWidget::itemClicked, this, userSelection);
 }
 
-int TSizeForm::selectedIndex() const {
+int TSizeForm::selectedIndex() const
+{
     const QList<QListWidgetItem*> selected = SizeList->selectedItems();
     return selected.isEmpty() ? -1 : SizeList->row(selected.first());
 }
 
-void TSizeForm::fillEditsFromSelection() {
+void TSizeForm::fillEditsFromSelection()
+{
     const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex());
     if (!entry)
         return;
@@ -118,7 +124,8 @@ void TSizeForm::fillEditsFromSelection() {
     HeightEdit->setText(QString::fromUtf8(entry->HeightText));
 }
 
-void TSizeForm::FormActivate() {
+void TSizeForm::FormActivate()
+{
     {
         const QScopedValueRollback selecting(selectingStoredEntry_, true);
         const int index = config().SizeIndex;
@@ -132,21 +139,25 @@ void TSizeForm::FormActivate() {
     fillEditsFromSelection();
 }
 
-void TSizeForm::SizeListClick() {
+void TSizeForm::SizeListClick()
+{
     fillEditsFromSelection();
 }
 
-void TSizeForm::WidthEditChange() {
+void TSizeForm::WidthEditChange()
+{
     validate(WidthEdit, &envsize::TSizeEntry::WidthText);
 }
 
-void TSizeForm::HeightEditChange() {
+void TSizeForm::HeightEditChange()
+{
     validate(HeightEdit, &envsize::TSizeEntry::HeightText);
 }
 
 // Setting the edit back to the entry's text runs this again from inside itself; that
 // nested run passes, since every catalogue text reads, and so ends the chain.
-void TSizeForm::validate(QLineEdit* edit, EntryText entryText) {
+void TSizeForm::validate(QLineEdit* edit, EntryText entryText)
+{
     const QString text = edit->text();
     if (envsize::readNumber(text.toStdString()))
         return;
@@ -155,7 +166,8 @@ void TSizeForm::validate(QLineEdit* edit, EntryText entryText) {
         edit->setText(QString::fromUtf8(entry->*entryText));
 }
 
-void TSizeForm::NextBtnClick() {
+void TSizeForm::NextBtnClick()
+{
     settings::TConfigRec& rec = config();
     settings::EncodeReal6(envsize::textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
     settings::EncodeReal6(envsize::textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
@@ -163,10 +175,12 @@ void TSizeForm::NextBtnClick() {
     moveTo(wizard().AddrForm);
 }
 
-void TSizeForm::BackBtnClick() {
+void TSizeForm::BackBtnClick()
+{
     moveTo(wizard().IntroForm);
 }
 
-void TSizeForm::CancelBtnClick() {
+void TSizeForm::CancelBtnClick()
+{
     quit();
 }

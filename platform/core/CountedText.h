@@ -9,8 +9,7 @@
 namespace platform {
 
 // A text field of fixed capacity: one length byte, then the characters, no terminator.
-template <std::size_t Capacity>
-struct CountedText {
+template <std::size_t Capacity> struct CountedText {
     std::uint8_t Length;
     char Chars[Capacity];
 

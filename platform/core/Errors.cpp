@@ -49,9 +49,16 @@ std::string numberedMessage(int code)
 
 } // namespace
 
-EInOutError::EInOutError(int code) : EInOutError(code, messageFor(code)) {}
+EInOutError::EInOutError(int code)
+    : EInOutError(code, messageFor(code))
+{
+}
 
-EInOutError::EInOutError(int code, const std::string& message) : Error(message), code_(code) {}
+EInOutError::EInOutError(int code, const std::string& message)
+    : Error(message)
+    , code_(code)
+{
+}
 
 std::string EInOutError::messageFor(int code)
 {

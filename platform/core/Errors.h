@@ -12,7 +12,9 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message)
         : std::runtime_error(message)
-        , message_(message) {}
+        , message_(message)
+    {
+    }
     // The whole message, also when the text it names holds a zero byte, where what() stops.
     const std::string& message() const { return message_; }
 
@@ -57,7 +59,9 @@ public:
 class EOverflow : public Error {
 public:
     EOverflow()
-        : Error("Floating point overflow") {}
+        : Error("Floating point overflow")
+    {
+    }
 };
 
 // A printer that cannot be used: no printer, settings that cannot be read or changed, a

@@ -9,22 +9,34 @@ FileFaults* installed = nullptr;
 std::string_view fileStepName(FileStep step)
 {
     switch (step) {
-    case FileStep::Open: return "open";
-    case FileStep::Create: return "create";
-    case FileStep::Size: return "size";
-    case FileStep::Seek: return "seek";
-    case FileStep::Position: return "position";
-    case FileStep::Read: return "read";
-    case FileStep::Write: return "write";
-    case FileStep::Close: return "close";
-    case FileStep::Erase: return "erase";
-    case FileStep::Rename: return "rename";
-    case FileStep::Flush: return "flush";
+    case FileStep::Open:
+        return "open";
+    case FileStep::Create:
+        return "create";
+    case FileStep::Size:
+        return "size";
+    case FileStep::Seek:
+        return "seek";
+    case FileStep::Position:
+        return "position";
+    case FileStep::Read:
+        return "read";
+    case FileStep::Write:
+        return "write";
+    case FileStep::Close:
+        return "close";
+    case FileStep::Erase:
+        return "erase";
+    case FileStep::Rename:
+        return "rename";
+    case FileStep::Flush:
+        return "flush";
     }
     return "unknown";
 }
 
-ScopedFileFaults::ScopedFileFaults(FileFaults& faults) : previous_(installed)
+ScopedFileFaults::ScopedFileFaults(FileFaults& faults)
+    : previous_(installed)
 {
     installed = &faults;
 }

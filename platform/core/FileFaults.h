@@ -7,7 +7,19 @@ namespace platform {
 
 // The steps of the record-file layer. Each one passes through the fault seam before it
 // touches the file system, so tests can make any one of them fail.
-enum class FileStep { Open, Create, Size, Seek, Position, Read, Write, Close, Erase, Rename, Flush };
+enum class FileStep {
+    Open,
+    Create,
+    Size,
+    Seek,
+    Position,
+    Read,
+    Write,
+    Close,
+    Erase,
+    Rename,
+    Flush
+};
 
 inline constexpr FileStep allFileSteps[] = {
     FileStep::Open,     FileStep::Create, FileStep::Size,  FileStep::Seek,

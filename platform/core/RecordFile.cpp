@@ -113,9 +113,10 @@ void RecordFile::transfer(void* into, const void* from, std::int64_t bytes)
         wanted = bytes / 2;
     std::int64_t done = 0;
     while (done < wanted) {
-        const ssize_t n = reading
-            ? ::pread(fd_, static_cast<char*>(into) + done, wanted - done, offset_ + done)
-            : ::pwrite(fd_, static_cast<const char*>(from) + done, wanted - done, offset_ + done);
+        const ssize_t n =
+            reading ? ::pread(fd_, static_cast<char*>(into) + done, wanted - done, offset_ + done)
+                    : ::pwrite(fd_, static_cast<const char*>(from) + done, wanted - done,
+                               offset_ + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

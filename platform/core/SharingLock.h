@@ -12,7 +12,7 @@ namespace platform {
 // stopped from writing.
 class SharingLock {
 public:
-    SharingLock();   // throws EInOutError
+    SharingLock(); // throws EInOutError
     ~SharingLock();
     SharingLock(const SharingLock&) = delete;
     SharingLock& operator=(const SharingLock&) = delete;

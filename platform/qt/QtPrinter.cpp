@@ -47,7 +47,8 @@ QColor printerColor(const TextFont& font)
 
 QtPrinter::QtPrinter(QPrinter& printer)
     : printer_(printer)
-{}
+{
+}
 
 QtPrinter::~QtPrinter()
 {

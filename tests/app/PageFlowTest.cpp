@@ -62,8 +62,8 @@ protected:
 TEST_F(PageFlowTest, PagesAreCreatedHiddenInWizardOrder)
 {
     const QStringList names{"IntroForm", "SizeForm", "AddrForm", "RetForm", "DetForm", "PrnForm"};
-    const QStringList captions{"Postwain",         "Envelope Size", "Address Envelope",
-                               "Return Address",   "Special Features", "Envelope Orientation"};
+    const QStringList captions{"Postwain",       "Envelope Size",    "Address Envelope",
+                               "Return Address", "Special Features", "Envelope Orientation"};
     const std::vector<QSize> outer{{349, 225}, {518, 292}, {494, 471},
                                    {493, 471}, {541, 223}, {656, 280}};
     const auto all = pages();
@@ -168,10 +168,9 @@ TEST_F(PageFlowTest, TheInstructionLineSurvivesBackAndNext)
 {
     wizard->start();
     EXPECT_TRUE(wizard->DetForm->InstructionEdit->text().isEmpty());
-    for (WizardPage* page : {static_cast<WizardPage*>(wizard->IntroForm),
-                             static_cast<WizardPage*>(wizard->SizeForm),
-                             static_cast<WizardPage*>(wizard->AddrForm),
-                             static_cast<WizardPage*>(wizard->RetForm)})
+    for (WizardPage* page :
+         {static_cast<WizardPage*>(wizard->IntroForm), static_cast<WizardPage*>(wizard->SizeForm),
+          static_cast<WizardPage*>(wizard->AddrForm), static_cast<WizardPage*>(wizard->RetForm)})
         click(page, "NextBtn");
     QTest::keyClicks(wizard->DetForm->InstructionEdit, "Do Not Fold");
     click(wizard->DetForm, "BackBtn");

@@ -22,8 +22,7 @@ struct SeenBox {
 };
 
 // Opens a box through `open`, records what it shows, and closes it with its OK button.
-template <typename Open>
-SeenBox whileOpen(Open open)
+template <typename Open> SeenBox whileOpen(Open open)
 {
     SeenBox seen;
     QTimer::singleShot(0, [&seen] {

@@ -1,6 +1,6 @@
+#include "platform/core/RecordFile.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Errors.h"
-#include "platform/core/RecordFile.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -19,8 +19,7 @@ using platform::RecordFile;
 namespace {
 
 // Runs `step` and returns the I/O error it raised, or -1 when it raised none.
-template <typename Step>
-int ioCode(Step step, std::string* message = nullptr)
+template <typename Step> int ioCode(Step step, std::string* message = nullptr)
 {
     try {
         step();
@@ -45,10 +44,15 @@ std::vector<unsigned char> bytes(std::size_t n, unsigned char first = 1)
 TEST(IoErrorMessages, CodesOfTheRunTimeAndNumberedOthers)
 {
     const std::pair<int, const char*> table[] = {
-        {2, "File not found"},         {3, "Invalid filename"},  {4, "Too many open files"},
-        {5, "File access denied"},     {100, "Read beyond end of file"},
-        {101, "Disk full"},            {106, "Invalid numeric input"},
-        {32, "I/O error 32"},          {13, "I/O error 13"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {32, "I/O error 32"},
+        {13, "I/O error 13"},
     };
     for (const auto& [code, message] : table)
         EXPECT_EQ(EInOutError(code).message(), message) << code;
@@ -57,13 +61,19 @@ TEST(IoErrorMessages, CodesOfTheRunTimeAndNumberedOthers)
 TEST(IoErrorMessages, SystemErrorsMapOntoTheRunTimeCodes)
 {
     const std::tuple<int, int, const char*> table[] = {
-        {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
-        {EROFS, 5, "File access denied"},    {EISDIR, 5, "File access denied"},
-        {ENOENT, 2, "File not found"},       {EMFILE, 4, "Too many open files"},
-        {ENFILE, 4, "Too many open files"},  {ENOSPC, 101, "Disk full"},
-        {EWOULDBLOCK, 32, "I/O error 32"},   {ENAMETOOLONG, 3, "Invalid filename"},
+        {EACCES, 5, "File access denied"},
+        {EPERM, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},
+        {EISDIR, 5, "File access denied"},
+        {ENOENT, 2, "File not found"},
+        {EMFILE, 4, "Too many open files"},
+        {ENFILE, 4, "Too many open files"},
+        {ENOSPC, 101, "Disk full"},
+        {EWOULDBLOCK, 32, "I/O error 32"},
+        {ENAMETOOLONG, 3, "Invalid filename"},
         // EIO is 5 on Linux, and must not read as "File access denied".
-        {EIO, EIO, "I/O error 5"},           {ELOOP, ELOOP, "I/O error 40"},
+        {EIO, EIO, "I/O error 5"},
+        {ELOOP, ELOOP, "I/O error 40"},
     };
     for (const auto& [error, code, message] : table) {
         const EInOutError e = EInOutError::fromErrno(error);
@@ -175,14 +185,10 @@ TEST_F(RecordFileTest, InjectedFaultsGiveTheirCodesAndLeaveNothingOpen)
     writeBytes("Data.Fil", bytes(8));
     const int before = openDescriptorCount();
     const std::tuple<FileStep, platform::Fault, int> table[] = {
-        {FileStep::Open, {EACCES, false}, 5},
-        {FileStep::Read, {0, true}, 100},
-        {FileStep::Write, {0, true}, 101},
-        {FileStep::Write, {ENOSPC, false}, 101},
-        {FileStep::Size, {EIO, false}, EIO},
-        {FileStep::Seek, {EIO, false}, EIO},
-        {FileStep::Flush, {EIO, false}, EIO},
-        {FileStep::Close, {EIO, false}, EIO},
+        {FileStep::Open, {EACCES, false}, 5}, {FileStep::Read, {0, true}, 100},
+        {FileStep::Write, {0, true}, 101},    {FileStep::Write, {ENOSPC, false}, 101},
+        {FileStep::Size, {EIO, false}, EIO},  {FileStep::Seek, {EIO, false}, EIO},
+        {FileStep::Flush, {EIO, false}, EIO}, {FileStep::Close, {EIO, false}, EIO},
     };
     for (const auto& [step, fault, code] : table) {
         StepFaults faults;
@@ -226,7 +232,12 @@ TEST_F(RecordFileTest, ASecondCopyOfTheProgramGetsASharingViolation)
     const pid_t again = ::fork();
     if (again == 0) {
         RecordFile other("Data.Fil", 4);
-        _exit(ioCode([&] { other.reset(); other.close(); }) == -1 ? 0 : 1);
+        _exit(ioCode([&] {
+                  other.reset();
+                  other.close();
+              }) == -1
+                  ? 0
+                  : 1);
     }
     ::waitpid(again, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -260,9 +271,11 @@ TEST(PermissionsRecordFile, ReadOnlyFileIsAccessDenied)
 
 TEST(Cp1252, RoundTripsAccentedLettersAndMarksTheRest)
 {
-    EXPECT_EQ(platform::encodeCp1252(u"Müller €5 – Œuvre"),
-              std::string("M\xFCller \x80" "5 \x96 \x8Cuvre"));
-    EXPECT_EQ(platform::decodeCp1252("M\xFCller \x80" "5 \x96 \x8Cuvre"), u"Müller €5 – Œuvre");
+    EXPECT_EQ(platform::encodeCp1252(u"Müller €5 – Œuvre"), std::string("M\xFCller \x80"
+                                                                        "5 \x96 \x8Cuvre"));
+    EXPECT_EQ(platform::decodeCp1252("M\xFCller \x80"
+                                     "5 \x96 \x8Cuvre"),
+              u"Müller €5 – Œuvre");
     EXPECT_EQ(platform::encodeCp1252(u"Ж字😀"), "???");
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, char(b));

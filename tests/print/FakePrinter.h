@@ -31,7 +31,8 @@ class FakePrinter : public platform::Printer {
 public:
     explicit FakePrinter(FakePrinterScript& script)
         : script_(script)
-    {}
+    {
+    }
 
     int dpiX() override;
     int dpiY() override;

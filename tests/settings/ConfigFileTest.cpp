@@ -1,5 +1,5 @@
-#include "platform/core/Errors.h"
 #include "settings/ConfigFile.h"
+#include "platform/core/Errors.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 

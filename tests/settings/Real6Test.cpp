@@ -1,5 +1,5 @@
-#include "platform/core/Errors.h"
 #include "settings/Real6.h"
+#include "platform/core/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,10 @@ std::string hex(const Real6& r)
 TEST(Real6, ValueTableBothWays)
 {
     const std::pair<long double, const char*> table[] = {
-        {6.5L, "83 00 00 00 00 50"},  {3.625L, "82 00 00 00 00 68"},
+        {6.5L, "83 00 00 00 00 50"},    {3.625L, "82 00 00 00 00 68"},
         {10.375L, "84 00 00 00 00 26"}, {4.125L, "83 00 00 00 00 04"},
-        {1.0L, "81 00 00 00 00 00"},  {0.5L, "80 00 00 00 00 00"},
-        {-2.0L, "82 00 00 00 00 80"}, {0.0L, "00 00 00 00 00 00"},
+        {1.0L, "81 00 00 00 00 00"},    {0.5L, "80 00 00 00 00 00"},
+        {-2.0L, "82 00 00 00 00 80"},   {0.0L, "00 00 00 00 00 00"},
     };
     for (const auto& [value, bytes] : table) {
         EXPECT_EQ(hex(encoded(value)), bytes) << double(value);

@@ -20,13 +20,15 @@ struct Reading {
     std::optional<long double> value;
 };
 
-void PrintTo(const Reading& r, std::ostream* os) {
+void PrintTo(const Reading& r, std::ostream* os)
+{
     *os << r.name;
 }
 
 class NumberReading : public ::testing::TestWithParam<Reading> {};
 
-TEST_P(NumberReading, ReadsTheValueOrRefusesAndRaisesTheConversionError) {
+TEST_P(NumberReading, ReadsTheValueOrRefusesAndRaisesTheConversionError)
+{
     const Reading& r = GetParam();
     const std::optional<long double> got = readNumber(r.text);
     if (r.value) {
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumberReading, ::testing::ValuesIn(readings),
                              return name;
                          });
 
-TEST(NumberReading, KeepsTheTextAsTypedInTheErrorMessage) {
+TEST(NumberReading, KeepsTheTextAsTypedInTheErrorMessage)
+{
     try {
         textToFloat(" 12 x ");
         FAIL() << "no error";
@@ -112,7 +115,8 @@ TEST(NumberReading, KeepsTheTextAsTypedInTheErrorMessage) {
     }
 }
 
-TEST(NumberReading, UsesTheFullStopWhateverTheRegionalSettings) {
+TEST(NumberReading, UsesTheFullStopWhateverTheRegionalSettings)
+{
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma is installed";

@@ -10,7 +10,8 @@ using envsize::SizeCatalogue;
 
 namespace {
 
-TEST(SizeCatalogue, EveryDimensionReadsAndIsStoredExactly) {
+TEST(SizeCatalogue, EveryDimensionReadsAndIsStoredExactly)
+{
     for (const envsize::TSizeEntry& entry : SizeCatalogue) {
         SCOPED_TRACE(entry.ListText);
         const long double width = envsize::textToFloat(entry.WidthText);
@@ -24,7 +25,8 @@ TEST(SizeCatalogue, EveryDimensionReadsAndIsStoredExactly) {
     }
 }
 
-TEST(SizeCatalogue, EntriesOnlyAtTheElevenIndexes) {
+TEST(SizeCatalogue, EntriesOnlyAtTheElevenIndexes)
+{
     EXPECT_EQ(envsize::sizeEntry(-1), nullptr);
     EXPECT_EQ(envsize::sizeEntry(11), nullptr);
     EXPECT_EQ(envsize::sizeEntry(0), &SizeCatalogue[0]);

@@ -21,27 +21,31 @@
 #include <optional>
 
 // Readable failure messages for texts and lists of texts.
-void PrintTo(const QString& text, std::ostream* os) {
+void PrintTo(const QString& text, std::ostream* os)
+{
     *os << '"' << text.toStdString() << '"';
 }
 
 namespace {
 
-std::string hex(const settings::Real6& field) {
+std::string hex(const settings::Real6& field)
+{
     return QByteArray(reinterpret_cast<const char*>(field.Bytes.data()), 6)
         .toHex(' ')
         .toUpper()
         .toStdString();
 }
 
-void writeSettings(int sizeIndex) {
+void writeSettings(int sizeIndex)
+{
     settings::TConfigRec rec{};
     settings::ApplyDefaults(rec);
     rec.SizeIndex = sizeIndex;
     settings::SaveConfig(rec);
 }
 
-void click(QWidget* page, const char* buttonName) {
+void click(QWidget* page, const char* buttonName)
+{
     auto* button = page->findChild<QPushButton*>(QString::fromLatin1(buttonName));
     ASSERT_NE(button, nullptr) << buttonName;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -49,7 +53,8 @@ void click(QWidget* page, const char* buttonName) {
 
 // Replaces the whole text as the user would: select it all, then type over it. An empty
 // `text` deletes it.
-void typeOver(QLineEdit* edit, const QString& text) {
+void typeOver(QLineEdit* edit, const QString& text)
+{
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
@@ -58,25 +63,29 @@ void typeOver(QLineEdit* edit, const QString& text) {
         QTest::keyClicks(edit, text);
 }
 
-void typeAtEnd(QLineEdit* edit, const QString& text) {
+void typeAtEnd(QLineEdit* edit, const QString& text)
+{
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, text);
 }
 
 // Puts `text` over the whole text in one change, as a paste does.
-void pasteOver(QLineEdit* edit, const QString& text) {
+void pasteOver(QLineEdit* edit, const QString& text)
+{
     edit->setFocus();
     edit->selectAll();
     edit->insert(text);
 }
 
-void clickRow(QListWidget* list, int row) {
+void clickRow(QListWidget* list, int row)
+{
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-int selectedRow(QListWidget* list) {
+int selectedRow(QListWidget* list)
+{
     const auto selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
 }
@@ -88,7 +97,8 @@ struct Session {
     Wizard wizard{{dialogs, [this] { quitAsked = true; }}};
     TSizeForm* page = wizard.SizeForm;
 
-    Session() {
+    Session()
+    {
         wizard.start();
         click(wizard.IntroForm, "NextBtn");
     }
@@ -100,7 +110,8 @@ protected:
     ScopedWorkDir dir;
 };
 
-TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected) {
+TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected)
+{
     FakeDialogs dialogs;
     Wizard wizard({dialogs, [] {}});
     TSizeForm* page = wizard.SizeForm;
@@ -181,7 +192,8 @@ TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST_F(SizePage, ActivationSelectsTheStoredEntryAndShowsItsDimensions) {
+TEST_F(SizePage, ActivationSelectsTheStoredEntryAndShowsItsDimensions)
+{
     struct Case {
         const char* name;
         std::optional<int> storedIndex; // nothing: no settings file, so the defaults
@@ -209,7 +221,8 @@ TEST_F(SizePage, ActivationSelectsTheStoredEntryAndShowsItsDimensions) {
     }
 }
 
-TEST_F(SizePage, TypingIsCheckedAtOnceAndABadTextGoesBackToTheEntry) {
+TEST_F(SizePage, TypingIsCheckedAtOnceAndABadTextGoesBackToTheEntry)
+{
     enum Field { Width, Height };
     struct Case {
         const char* name;
@@ -276,7 +289,8 @@ TEST_F(SizePage, TypingIsCheckedAtOnceAndABadTextGoesBackToTheEntry) {
     }
 }
 
-TEST_F(SizePage, ABadTextStaysWhenNoEntryIsSelected) {
+TEST_F(SizePage, ABadTextStaysWhenNoEntryIsSelected)
+{
     writeSettings(42);
     Session s;
     typeOver(s.page->WidthEdit, "x");
@@ -290,7 +304,8 @@ TEST_F(SizePage, ABadTextStaysWhenNoEntryIsSelected) {
     EXPECT_EQ(s.page->WidthEdit->text(), "xy");
 }
 
-TEST_F(SizePage, TheUsersSelectionFillsBothEdits) {
+TEST_F(SizePage, TheUsersSelectionFillsBothEdits)
+{
     Session s;
     QListWidget* list = s.page->SizeList;
 
@@ -313,7 +328,8 @@ TEST_F(SizePage, TheUsersSelectionFillsBothEdits) {
     EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
 }
 
-TEST_F(SizePage, NextStoresHeightWidthAndEntry) {
+TEST_F(SizePage, NextStoresHeightWidthAndEntry)
+{
     struct Case {
         const char* name;
         std::optional<int> storedIndex;
@@ -374,7 +390,8 @@ TEST_F(SizePage, NextStoresHeightWidthAndEntry) {
     }
 }
 
-TEST_F(SizePage, BackFromTheRecipientPageShowsTheStoredEntryAgain) {
+TEST_F(SizePage, BackFromTheRecipientPageShowsTheStoredEntryAgain)
+{
     Session s;
     typeOver(s.page->WidthEdit, "12");
     click(s.page, "NextBtn");
@@ -386,7 +403,8 @@ TEST_F(SizePage, BackFromTheRecipientPageShowsTheStoredEntryAgain) {
     EXPECT_TRUE(s.dialogs.shown.isEmpty());
 }
 
-TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt) {
+TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt)
+{
     const char* defaultWidth = "83 00 00 00 00 50";  // 6.5
     const char* defaultHeight = "82 00 00 00 00 68"; // 3.625
     struct Case {
@@ -450,7 +468,8 @@ TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt) {
     }
 }
 
-TEST_F(SizePage, ClosingTheAlertDoesNotRunActivationAgain) {
+TEST_F(SizePage, ClosingTheAlertDoesNotRunActivationAgain)
+{
     Session s;
     clickRow(s.page->SizeList, 3);
     // The focus comes back to the page while the alert closes.
@@ -472,7 +491,8 @@ TEST_F(SizePage, ClosingTheAlertDoesNotRunActivationAgain) {
     EXPECT_EQ(s.page->HeightEdit->text(), "4.125");
 }
 
-TEST_F(SizePage, BackShowsTheWelcomePageAndCancelQuitsWithoutSaving) {
+TEST_F(SizePage, BackShowsTheWelcomePageAndCancelQuitsWithoutSaving)
+{
     {
         Session s;
         click(s.page, "BackBtn");

@@ -7,7 +7,8 @@
 
 namespace fs = std::filesystem;
 
-ScopedWorkDir::ScopedWorkDir() : previous_(fs::current_path())
+ScopedWorkDir::ScopedWorkDir()
+    : previous_(fs::current_path())
 {
     std::string pattern = (fs::temp_directory_path() / "postwain-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
