@@ -3,6 +3,7 @@
 // clear error, never a read past a field or a change to a file that is not ours.
 #include "addressbook/AddrBook.h"
 #include "platform/core/Errors.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,6 @@ Bytes join(std::initializer_list<Bytes> parts)
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-template <typename Step> std::string errorOf(Step step)
-{
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 class HostileBook : public ::testing::Test {

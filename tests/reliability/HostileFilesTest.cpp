@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "settings/ConfigFile.h"
 #include "size/NumberText.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,6 @@ std::vector<unsigned char> bytesOf(const TConfigRec& config)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(&config);
     return {p, p + sizeof config};
-}
-
-template <typename Step> std::string errorOf(Step step)
-{
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 TConfigRec someSettings()
