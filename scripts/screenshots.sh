@@ -82,7 +82,7 @@ address_page "Return Address" 4-return-address Return.Fil $'Tom Barlow\n88 Harbo
 page=$(xdrive_window "Special Features") || fail "no special features page"
 xdrive_click "$page" 268 52 # the instruction line
 xdrive_type "$page" "Do Not Fold"
-shoot "$page" 5-special-features
+shoot "$page" 5-instructions
 xdrive_panel_button "$page" 152 144 1 # Next
 
 page=$(xdrive_window "Envelope Orientation") || fail "no orientation page"
