@@ -5,6 +5,7 @@
 #include "addressbook/ButtonPictures.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Labels.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -37,15 +38,6 @@ constexpr int largestTypedSize = 999;
 QFont groupFont()
 {
     return platform::pixelFont(QStringLiteral("Arial"), 13, true);
-}
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
-    label->adjustSize();
-    return label;
 }
 
 QPushButton* addButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
@@ -148,8 +140,8 @@ void AddressPage::buildFontGroup()
                                                             "Italic"};
     static constexpr std::array<int, 5> lefts = {8, 256, 320, 372, 417};
     for (std::size_t i = 0; i < captions.size(); ++i)
-        addLabel(fontGroup_, table_.fontLabelNames[i], QString::fromLatin1(captions[i]),
-                 {lefts[i], 24});
+        platform::addLabel(fontGroup_, table_.fontLabelNames[i], QString::fromLatin1(captions[i]),
+                           {QPoint(lefts[i], 24), QSize()});
 }
 
 void AddressPage::buildAddressGroup()
@@ -194,11 +186,10 @@ void AddressPage::buildAddressGroup()
 
     const QFont instructionFont = platform::pixelFont(QStringLiteral("Arial"), 12);
     for (std::size_t i = 0; i < table_.instructionNames.size(); ++i) {
-        QLabel* label =
-            addLabel(addrBox_, table_.instructionNames[i],
-                     QString::fromLatin1(table_.instructionTexts[i]), {16, 184 + int(i) * 16});
-        label->setFont(instructionFont);
-        label->adjustSize();
+        platform::addLabel(addrBox_, table_.instructionNames[i],
+                           QString::fromLatin1(table_.instructionTexts[i]),
+                           {QPoint(16, 184 + int(i) * 16), QSize()}, platform::LabelWrap::OneLine,
+                           instructionFont);
     }
 }
 

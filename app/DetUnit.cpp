@@ -3,6 +3,7 @@
 #include "addressbook/RetUnit.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Labels.h"
 #include "print/PrnUnit.h"
 
 #include <QGroupBox>
@@ -28,15 +29,12 @@ TDetForm::TDetForm(Wizard& wizard)
     InstructionEdit->setObjectName(QStringLiteral("InstructionEdit"));
     InstructionEdit->setGeometry(16, 24, 457, 24);
 
-    auto* label = new QLabel(
+    platform::addLabel(
+        group, "Label1",
         QStringLiteral("Enter any special instructions, for mail handling, in the area, above. "
                        "(Attention, Do Not Fold, etc.). This line will be printed, on the lower "
                        "left corner of the envelope, using the current Addressee font."),
-        group);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(16, 56, 457, 49);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        {16, 56, 457, 49}, platform::LabelWrap::WordWrap);
 }
 
 void TDetForm::NextBtnClick()

@@ -2,6 +2,7 @@
 
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Labels.h"
 #include "settings/ConfigFile.h"
 #include "size/SizeUnit.h"
 
@@ -13,21 +14,6 @@ void ShowAlert(platform::Dialogs& dialogs, const QString& text)
     dialogs.alert(text);
 }
 
-namespace {
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                 const QFont& font, const QColor& color)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setFont(font);
-    platform::setTextColor(label, color);
-    return label;
-}
-
-} // namespace
-
 TIntroForm::TIntroForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("IntroForm"), QStringLiteral("Postwain"), {349, 225})
 {
@@ -36,22 +22,25 @@ TIntroForm::TIntroForm(Wizard& wizard)
     onClick("NextBtn", &TIntroForm::NextBtnClick);
     onClick("CancelBtn", &TIntroForm::CancelBtnClick);
 
-    auto* title = addLabel(
-        this, "Label1", QStringLiteral("Welcome To  The  Tesmarrow Postwain"), {24, 8, 263, 44},
-        platform::pixelFont(QStringLiteral("Times New Roman"), 19, true, true), QColor(0, 0, 128));
+    auto* title =
+        platform::addLabel(this, "Label1", QStringLiteral("Welcome To  The  Tesmarrow Postwain"),
+                           {24, 8, 263, 44}, platform::LabelWrap::WordWrap,
+                           platform::pixelFont(QStringLiteral("Times New Roman"), 19, true, true));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title->setWordWrap(true);
+    platform::setTextColor(title, QColor(0, 0, 128));
 
-    auto* intro = addLabel(
+    auto* intro = platform::addLabel(
         this, "Label2",
         QStringLiteral("This Wizard will give you step by step instuctions for printing an "
                        "envelope. Make sure your printer is ready, then click \"Next\"."),
-        {16, 64, 314, 65}, platform::pixelFont(QStringLiteral("Arial"), 13, true), Qt::black);
-    intro->setWordWrap(true);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        {16, 64, 314, 65}, platform::LabelWrap::WordWrap,
+        platform::pixelFont(QStringLiteral("Arial"), 13, true));
+    platform::setTextColor(intro, Qt::black);
 
-    addLabel(this, "Label3", QStringLiteral("Version 1.2"), {144, 176, 53, 13},
-             platform::pixelFont(QStringLiteral("MS Sans Serif"), 11), Qt::black);
+    auto* version = platform::addLabel(this, "Label3", QStringLiteral("Version 1.2"),
+                                       {144, 176, 53, 13}, platform::LabelWrap::OneLine,
+                                       platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    platform::setTextColor(version, Qt::black);
 }
 
 void TIntroForm::FormActivate()

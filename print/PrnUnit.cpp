@@ -6,6 +6,7 @@
 #include "app/Wizard.h"
 #include "platform/core/Errors.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Labels.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/RadioGroup.h"
 #include "print/EnvelopePrint.h"
@@ -24,16 +25,6 @@ const QString noOrientationMessage = QStringLiteral(
 const QString noPositionMessage = QStringLiteral(
     "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
     "before printing.");
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 platform::RadioGroup* addRadioGroup(QWidget* parent, const char* name, const QStringList& items,
                                     QRect geometry, int designIndex)
@@ -85,11 +76,12 @@ TPrnForm::TPrnForm(Wizard& wizard)
     Orientation = addRadioGroup(GroupBox1, "Orientation",
                                 {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
                                 {64, 16, 161, 65}, 0);
-    Label1 = addLabel(GroupBox1, "Label1",
-                      QStringLiteral("Select the direction that your envelope is fed into the "
-                                     "printer. \"Vertical\" means narrow side first.\"Horisantal\" "
-                                     "means long side first."),
-                      {16, 88, 265, 80});
+    Label1 = platform::addLabel(
+        GroupBox1, "Label1",
+        QStringLiteral("Select the direction that your envelope is fed into the "
+                       "printer. \"Vertical\" means narrow side first.\"Horisantal\" "
+                       "means long side first."),
+        {16, 88, 265, 80}, platform::LabelWrap::WordWrap);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Feed Position"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -98,12 +90,13 @@ TPrnForm::TPrnForm(Wizard& wizard)
         addRadioGroup(GroupBox2, "Position",
                       {QStringLiteral("Right"), QStringLiteral("Center"), QStringLiteral("Left")},
                       {16, 16, 145, 81}, 1);
-    Label2 = addLabel(GroupBox2, "Label2",
-                      QStringLiteral("Select where your envelope feeds into the printer. \"Right\" "
-                                     "and \"Left\" are relative to the printed page, not "
-                                     "necessarily the position in the paper bin. If in doubt, "
-                                     "print a sample on scrap paper, first."),
-                      {16, 104, 273, 89});
+    Label2 = platform::addLabel(
+        GroupBox2, "Label2",
+        QStringLiteral("Select where your envelope feeds into the printer. \"Right\" "
+                       "and \"Left\" are relative to the printed page, not "
+                       "necessarily the position in the paper bin. If in doubt, "
+                       "print a sample on scrap paper, first."),
+        {16, 104, 273, 89}, platform::LabelWrap::WordWrap);
 }
 
 TPrnForm::~TPrnForm() = default;

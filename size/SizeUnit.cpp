@@ -4,6 +4,7 @@
 #include "app/IntroUnit.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Labels.h"
 #include "settings/Real6.h"
 #include "size/NumberText.h"
 
@@ -28,21 +29,6 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
     }
 };
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                 bool wordWrap = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(wordWrap);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The labels size themselves to their text, as on the original platform, whose fonts
-    // could be a pixel narrower than ours.
-    if (!label->wordWrap())
-        label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
-    return label;
-}
 
 QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
@@ -71,9 +57,9 @@ TSizeForm::TSizeForm(Wizard& wizard)
     platform::setTextColor(CustomGroup, Qt::black);
 
     // Created in tab order: the focus chain follows creation.
-    Label1 = addLabel(CustomGroup, "Label1", QStringLiteral("Width"), {352, 28, 37, 16});
+    Label1 = platform::addLabel(CustomGroup, "Label1", QStringLiteral("Width"), {352, 28, 37, 16});
     WidthEdit = addEdit(CustomGroup, "WidthEdit", QStringLiteral("3.625"), {408, 24, 49, 24});
-    Label2 = addLabel(CustomGroup, "Label2", QStringLiteral("Height"), {352, 62, 41, 16});
+    Label2 = platform::addLabel(CustomGroup, "Label2", QStringLiteral("Height"), {352, 62, 41, 16});
     HeightEdit = addEdit(CustomGroup, "HeightEdit", QStringLiteral("6.5"), {408, 56, 49, 24});
 
     SizeList = new QListWidget(CustomGroup);
@@ -86,10 +72,11 @@ TSizeForm::TSizeForm(Wizard& wizard)
     for (const envsize::TSizeEntry& entry : envsize::SizeCatalogue)
         SizeList->addItem(QString::fromUtf8(entry.ListText));
 
-    Label3 = addLabel(CustomGroup, "Label3",
-                      QStringLiteral("Click on an envelope size (in the list), OR type the "
-                                     "desired dimensions, in the appropriate spaces."),
-                      {328, 96, 134, 80}, true);
+    Label3 =
+        platform::addLabel(CustomGroup, "Label3",
+                           QStringLiteral("Click on an envelope size (in the list), OR type the "
+                                          "desired dimensions, in the appropriate spaces."),
+                           {328, 96, 134, 80}, platform::LabelWrap::WordWrap);
 
     setTabOrder(WidthEdit, HeightEdit);
     setTabOrder(HeightEdit, SizeList);

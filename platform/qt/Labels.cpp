@@ -1,0 +1,26 @@
+#include "platform/qt/Labels.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace platform {
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                 LabelWrap wrap, const std::optional<QFont>& font)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(wrap == LabelWrap::WordWrap);
+    if (font)
+        label->setFont(*font);
+    if (wrap == LabelWrap::OneLine) {
+        const QSize text = label->sizeHint();
+        geometry.setSize(geometry.size().expandedTo(text));
+    }
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace platform
