@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev locales
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -117,9 +118,16 @@ TEST(NumberReading, KeepsTheTextAsTypedInTheErrorMessage)
 
 TEST(NumberReading, UsesTheFullStopWhateverTheRegionalSettings)
 {
+#ifdef POSTWAIN_COMMA_LOCALES
+    ::setenv("LOCPATH", POSTWAIN_COMMA_LOCALES, 1);
+#endif
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        if (std::getenv("CI"))
+            FAIL() << "no locale with a decimal comma could be made or found";
         GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     const std::optional<long double> point = readNumber("3.625");
     const std::optional<long double> comma = readNumber("3,625");
     std::setlocale(LC_ALL, previous.c_str());
