@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the wizard and starts it in the current directory,
-# where it keeps Postwain.Cfg, Address.Fil and Return.Fil.
+# where it keeps Postwain.Cfg, Address.Fil and Return.Fil. Only what building and running
+# the wizard needs is installed; the tests and benchmarks are left out of this build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/deps.sh" run
+"$root/scripts/build.sh" -DPOSTWAIN_TESTS=OFF -DPOSTWAIN_BENCH=OFF
 exec "${BUILD_DIR:-$root/build}/postwain"

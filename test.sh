@@ -4,8 +4,8 @@
 # stops it at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/deps.sh" test
+"$root/scripts/build.sh" -DPOSTWAIN_TESTS=ON -DPOSTWAIN_BENCH=ON
 cd "${BUILD_DIR:-$root/build}"
 
 # shellcheck source=scripts/test-printer.sh

@@ -7,7 +7,7 @@ build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-45}
 targets=(settings book number)
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
     -DPOSTWAIN_TESTS=OFF -DPOSTWAIN_FUZZ=ON \
