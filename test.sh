@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh" test
-"$root/scripts/build.sh" -DPOSTWAIN_TESTS=ON -DPOSTWAIN_BENCH=ON
+"$root/scripts/build.sh" -DPOSTWAIN_TESTS=ON
 cd "${BUILD_DIR:-$root/build}"
 
 # shellcheck source=scripts/test-printer.sh
