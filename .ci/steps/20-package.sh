@@ -43,6 +43,16 @@ for need in libqt6widgets6 libqt6printsupport6 libqt6gui6 fonts-liberation qt6-t
         fail "the package does not depend on $need"
 done
 
+# The package's version, the Debian changelog's newest entry and the AppStream metadata's
+# newest release name the same release.
+version=$(dpkg-deb -f "${debs[0]}" Version)
+changelog_version=$(dpkg-parsechangelog -l "$root/data/debian/changelog" -S Version)
+[ "$changelog_version" = "$version" ] ||
+    fail "the package is version $version, its changelog's newest entry $changelog_version"
+release=$(grep -o -m 1 '<release version="[^"]*"' "$root"/data/*.metainfo.xml | cut -d '"' -f 2)
+[ "$release" = "${version%-*}" ] ||
+    fail "the package is version $version, the AppStream metadata's newest release $release"
+
 # lintian exits non-zero on any error or warning; overrides are in the package itself.
 if ! lintian --fail-on error,warning --info "${debs[0]}" >"$work/lintian.log" 2>&1; then
     cat "$work/lintian.log" >&2
