@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test. As root it also starts a
 # private CUPS scheduler with a PDF-writing queue for the test that prints through CUPS, and
 # stops it at the end.

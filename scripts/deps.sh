@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of one or more sets, when missing:
 #   run      building and running the wizard: compiler, CMake, Qt, fonts, CUPS client
 #            libraries, the translations of Qt's own dialogs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures in docs/screenshots: starts the built wizard on a private X server in a
 # scratch folder, walks every page as a user would (a catalogue size, a recipient and a
 # return address typed and saved, an instruction line, the feed "Horizontal" at "Center"),

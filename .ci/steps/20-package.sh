@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks it as Debian would: lintian with no error and no
 # warning, the AppStream metadata and the desktop entry valid, a compressed man page for
 # every program. Installs it with apt, starts the installed wizard the way the desktop menu

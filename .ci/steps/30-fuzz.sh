@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs each for a bounded time, starting from the corpus of real files in fuzz/corpus.
 set -euo pipefail
