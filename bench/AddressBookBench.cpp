@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address book speed. Each benchmark measures its operation and its floor in turn, in the
 // same iterations, and reports the operation's time with the floor and the ratio:
 //   FirstLines: the list of first lines, against reading the book sequentially into memory;

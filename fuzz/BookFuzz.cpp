@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads, lists, appends to and deletes from an address book of arbitrary bytes, as the
 // address pages do, and turns arbitrary memo lines into a record.
 #include "addressbook/AddrBook.h"

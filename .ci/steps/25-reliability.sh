@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The reliability tests once more, on their own, for the figures they print: the actions and
 # failing steps tried, the kills survived, the records two copies of the program saved.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book file operations, on real files in a scratch working directory.
 #include "addressbook/AddrBook.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two address pages, driven through their widgets under the offscreen platform.
 #include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"

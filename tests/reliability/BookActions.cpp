@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The actions of the two address pages that touch their books.
 #include "tests/reliability/FaultActions.h"
 

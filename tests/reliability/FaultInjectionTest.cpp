@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every user action that touches a file, run once for each file step it performs with that one
 // step failing. The steps are learnt from a run without faults, so a step that an action
 // gains later is covered here without a new test.

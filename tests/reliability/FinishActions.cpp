@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finish on the orientation page, and a whole run of the wizard from its start to Finish.
 #include "tests/reliability/FaultActions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and hostile address books: length bytes above the capacity, records cut short, a
 // directory or a link in place of a file. Each gives the book's ordinary behaviour or a
 // clear error, never a read past a field or a change to a file that is not ours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and hostile files in the working directory: each gives the program's ordinary
 // behaviour or a clear error, never a crash, a read past a field or a file changed that is
 // not ours.

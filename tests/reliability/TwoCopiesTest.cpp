@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies of the program saving to and deleting from the same address book at once.
 // Every operation either runs whole while it holds the book, or is refused at its start
 // with "I/O error 32"; no record is lost, doubled or torn.
