@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "contacts/RecordComposer.h"
+
+#include "contacts/BookLine.h"
+#include "contacts/LocalityForm.h"
+
+#include <QRegularExpression>
+
+#include <string>
+
+namespace contacts {
+
+namespace {
+
+constexpr std::size_t lineWidth = addressbook::AddrLine::capacity;
+constexpr std::size_t lineCount = addressbook::addrLineCount;
+
+// A part of an address on one line: control characters (tabs, stray line breaks) as blanks,
+// blanks around it dropped.
+QString clean(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return line.trimmed();
+}
+
+QStringList splitLines(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+void appendLines(QStringList& lines, const QString& text)
+{
+    for (const QString& part : splitLines(text)) {
+        if (const QString line = clean(part); !line.isEmpty())
+            lines.push_back(line);
+    }
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QStringList bodyLines(const PostalAddress& address, const QString& name, const QString& org)
+{
+    QStringList body;
+    if (!address.label.isEmpty()) {
+        for (const QString& text : address.label)
+            appendLines(body, text);
+        // Labels are written with and without the name and the organisation at their head.
+        for (int repeated = 0; repeated < 2 && !body.isEmpty(); ++repeated) {
+            if (!sameText(body.front(), name) && !sameText(body.front(), org))
+                break;
+            body.pop_front();
+        }
+        return body;
+    }
+    appendLines(body, address.extended);
+    for (const QString& street : address.street)
+        appendLines(body, street);
+    appendLines(body, address.poBox);
+    body += localityLines(clean(address.country), clean(address.countryCode),
+                          clean(address.locality), clean(address.region), clean(address.postcode));
+    appendLines(body, address.country);
+    return body;
+}
+
+void fitIntoRecord(std::vector<std::string>& lines, ComposedRecord& composed)
+{
+    if (lines.size() > lineCount) {
+        const auto first = lines.begin() + (lineCount - 2);
+        const auto last = lines.end() - 2;
+        for (auto it = first; it != last; ++it)
+            composed.leftOutLines.push_back(fromBookLine(*it));
+        lines.erase(first, last);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        if (line.size() <= lineWidth)
+            continue;
+        const std::size_t space = line.rfind(' ', lineWidth);
+        if (lines.size() < lineCount && space != std::string::npos && space > 0) {
+            std::string rest = line.substr(space + 1);
+            line.erase(line.find_last_not_of(' ', space) + 1);
+            lines.insert(lines.begin() + std::ptrdiff_t(i) + 1, rest);
+            continue;
+        }
+        composed.cutLines.push_back(fromBookLine(line));
+        line.resize(lineWidth);
+    }
+}
+
+void addReplaced(ComposedRecord& composed, const QStringList& characters)
+{
+    for (const QString& c : characters) {
+        if (!composed.replaced.contains(c))
+            composed.replaced.push_back(c);
+    }
+}
+
+ComposedRecord fromRecordLines(const std::array<QString, lineCount>& recordLines,
+                               ComposedRecord composed)
+{
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        BookLine line = toBookLine(recordLines[i]);
+        addReplaced(composed, line.replaced);
+        if (line.bytes.size() > lineWidth) {
+            composed.cutLines.push_back(fromBookLine(line.bytes));
+            line.bytes.resize(lineWidth);
+        }
+        (composed.record.*addressbook::addrLines[i]).assign(line.bytes);
+    }
+    composed.shown = shownLines(composed.record);
+    return composed;
+}
+
+} // namespace
+
+ComposedRecord composeRecord(const Contact& contact, const PostalAddress& address)
+{
+    const QString name = clean(contact.name);
+    const QString org = clean(contact.organisation);
+    ComposedRecord composed;
+    composed.contact = name.isEmpty() ? org : name;
+    composed.line = contact.line;
+    if (address.recordLines)
+        return fromRecordLines(*address.recordLines, std::move(composed));
+
+    QStringList lines;
+    if (!name.isEmpty())
+        lines.push_back(name);
+    if (!org.isEmpty() && !sameText(org, name))
+        lines.push_back(org);
+    lines += bodyLines(address, name, org);
+
+    std::vector<std::string> bytes;
+    for (const QString& line : lines) {
+        BookLine encoded = toBookLine(line);
+        addReplaced(composed, encoded.replaced);
+        bytes.push_back(std::move(encoded.bytes));
+    }
+    fitIntoRecord(bytes, composed);
+    composed.record = addressbook::LinesToRecord(bytes).record;
+    composed.shown = shownLines(composed.record);
+    return composed;
+}
+
+std::vector<ComposedRecord> composeRecords(const ContactFile& file)
+{
+    std::vector<ComposedRecord> records;
+    for (const Contact& contact : file.contacts) {
+        if (contact.record) {
+            ComposedRecord exported;
+            exported.record = *contact.record;
+            exported.line = contact.line;
+            exported.shown = shownLines(exported.record);
+            exported.contact = exported.shown.value(0);
+            records.push_back(std::move(exported));
+            continue;
+        }
+        for (const PostalAddress& address : contact.addresses)
+            records.push_back(composeRecord(contact, address));
+    }
+    return records;
+}
+
+QStringList describeChanges(const ComposedRecord& record, const QString& fileName)
+{
+    const QString who =
+        QStringLiteral("%1:%2: %3")
+            .arg(fileName)
+            .arg(record.line)
+            .arg(record.contact.isEmpty() ? QStringLiteral("a contact without a name")
+                                          : record.contact);
+    QStringList messages;
+    for (const QString& line : record.cutLines)
+        messages.push_back(
+            QStringLiteral("%1: \"%2\" cut to %3 characters").arg(who, line).arg(lineWidth));
+    for (const QString& line : record.leftOutLines)
+        messages.push_back(QStringLiteral("%1: \"%2\" left out, more than %3 lines")
+                               .arg(who, line)
+                               .arg(lineCount));
+    if (!record.replaced.isEmpty()) {
+        QStringList quoted;
+        for (const QString& c : record.replaced)
+            quoted.push_back(u'"' + c + u'"');
+        messages.push_back(
+            QStringLiteral("%1: %2 stored as \"?\"").arg(who, quoted.join(QStringLiteral(", "))));
+    }
+    return messages;
+}
+
+} // namespace contacts
