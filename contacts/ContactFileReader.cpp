@@ -21,13 +21,11 @@ QByteArrayView withoutBom(QByteArrayView data)
 ContactFormat formatOf(QByteArrayView data, const QString& fileName)
 {
     const QByteArrayView text = withoutBom(data).trimmed();
-    if (text.isEmpty())
-        return fileName.endsWith(QStringLiteral(".vcf"), Qt::CaseInsensitive) ||
-                       fileName.endsWith(QStringLiteral(".vcard"), Qt::CaseInsensitive)
-                   ? ContactFormat::VCard
-                   : ContactFormat::Csv;
-    return text.first(std::min<qsizetype>(text.size(), 11))
-                       .compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0
+    if (text.first(std::min<qsizetype>(text.size(), 11))
+            .compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0)
+        return ContactFormat::VCard;
+    return fileName.endsWith(QStringLiteral(".vcf"), Qt::CaseInsensitive) ||
+                   fileName.endsWith(QStringLiteral(".vcard"), Qt::CaseInsensitive)
                ? ContactFormat::VCard
                : ContactFormat::Csv;
 }

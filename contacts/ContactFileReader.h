@@ -11,8 +11,8 @@ namespace contacts {
 
 enum class ContactFormat { VCard, Csv };
 
-// The format of a contacts file: vCard when its text begins with BEGIN:VCARD, CSV otherwise; a
-// file with no text at all by its name (".vcf" or ".vcard").
+// The format of a contacts file: vCard when its text begins with BEGIN:VCARD or its name ends in
+// ".vcf" or ".vcard", CSV otherwise.
 ContactFormat formatOf(QByteArrayView data, const QString& fileName);
 
 // The contacts of one file, whole or not at all: throws ContactsError, naming the file, for a file

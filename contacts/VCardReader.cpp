@@ -513,15 +513,14 @@ bool hasText(const AddressProperty& address)
     return false;
 }
 
-// A vCard of this program's own export whose FN, ADR and LABEL still say what the export wrote
-// for its record: nobody has changed the address since.
+// A vCard of this program's own export whose FN and ADR still say what the export wrote for its
+// record, and that has no LABEL: nobody has changed the address since.
 template <typename Card> bool unchangedSinceExport(const Card& card, const addressbook::TAddrRec& r)
 {
     const ExportedFields fields = exportedFields(r);
     if (card.fullName.value_or(QString()) != fields.fullName)
         return false;
-    if (card.labels.size() != (fields.label ? 1u : 0u) ||
-        (fields.label && card.labels.front().text != *fields.label))
+    if (!card.labels.empty())
         return false;
     if (card.addresses.size() != (fields.street ? 1u : 0u))
         return false;

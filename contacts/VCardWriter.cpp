@@ -54,8 +54,6 @@ ExportedFields exportedFields(const addressbook::TAddrRec& record)
     fields.fullName = lines.value(0);
     if (lines.size() > 1)
         fields.street = lines.mid(1).join(u'\n');
-    if (!lines.isEmpty())
-        fields.label = lines.join(u'\n');
     return fields;
 }
 
@@ -98,8 +96,6 @@ void VCardWriter::write(const addressbook::TAddrRec& record)
     put("N:" + name + ";;;;");
     if (fields.street)
         put("ADR:;;" + escaped(*fields.street).toUtf8() + ";;;;");
-    if (fields.label)
-        put("LABEL:" + escaped(*fields.label).toUtf8());
     put("X-POSTWAIN-RECORD;ENCODING=b:" +
         QByteArray(reinterpret_cast<const char*>(&record), sizeof record).toBase64());
     put("END:VCARD");
