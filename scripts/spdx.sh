@@ -6,8 +6,8 @@
 # Source files are the program's and the build's: C++, CMake, shell scripts (by name or by
 # their #! line), desktop entries, XML (the AppStream metadata, the icon) and man pages.
 # Documents, pictures, test data (the fuzz corpus, contacts files) and the Debian packaging
-# data, which states the licences itself, are not. A tracked file of a kind the table below does not know fails the check:
-# add its kind there.
+# data, which states the licences itself, are not. A tracked file of a kind the table below
+# does not know fails the check: add its kind there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
