@@ -277,7 +277,9 @@ private:
 
     struct LogicalLine {
         int line;
-        QByteArray text;
+        // Into the file, or into joined_ when continuation lines were joined; valid until the
+        // next call.
+        QByteArrayView text;
     };
 
     LogicalLine nextLogicalLine(Version version);
@@ -290,6 +292,7 @@ private:
     QString fileName_;
     std::vector<QByteArrayView> lines_;
     std::size_t next_ = 0;
+    QByteArray joined_;
 };
 
 VCardFileReader::VCardFileReader(QByteArrayView data, const QString& fileName)
@@ -331,29 +334,36 @@ bool isBase64Text(QByteArrayView line)
 }
 
 // A content line with its continuation lines: folded lines, quoted-printable soft line breaks
-// and, in 2.1, the unindented lines of a BASE64 value, which some phones write.
+// and, in 2.1, the unindented lines of a BASE64 value, which some phones write. Most lines have
+// none, and are not copied.
 VCardFileReader::LogicalLine VCardFileReader::nextLogicalLine(Version version)
 {
-    LogicalLine logical{int(next_) + 1, lines_[next_].toByteArray()};
+    const QByteArrayView first = lines_[next_];
+    LogicalLine logical{int(next_) + 1, first};
     ++next_;
-    // The head is read again only while its colon has not come: the parameters can be folded,
-    // the value of a photo runs to many lines.
-    qsizetype colon = -1;
-    std::optional<Property> head;
-    for (;;) {
-        if (next_ >= lines_.size())
-            break;
+    bool joined = false;
+    auto join = [&](QByteArrayView head, QByteArrayView more) {
+        if (!joined)
+            joined_ = head.toByteArray();
+        else
+            joined_.truncate(head.size());
+        joined_ += more;
+        joined = true;
+        logical.text = joined_;
+    };
+    auto head = [&]() {
+        qsizetype colon = -1;
+        return parseHead(logical.text, logical.line, colon);
+    };
+    while (next_ < lines_.size()) {
         const QByteArrayView following = lines_[next_];
-        if (colon < 0)
-            head = parseHead(logical.text, logical.line, colon);
-        if (head && head->quotedPrintable() && logical.text.endsWith('=')) {
-            logical.text.chop(1);
-            logical.text += following;
+        if (logical.text.endsWith('=') && head() && head()->quotedPrintable()) {
+            join(logical.text.chopped(1), following);
         } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
-            logical.text += version == Version::V21 ? following : following.sliced(1);
-        } else if (version == Version::V21 && head && head->base64() && !isBlank(following) &&
-                   isBase64Text(following)) {
-            logical.text += following;
+            join(logical.text, version == Version::V21 ? following : following.sliced(1));
+        } else if (version == Version::V21 && !isBlank(following) && isBase64Text(following) &&
+                   head() && head()->base64()) {
+            join(logical.text, following);
         } else {
             break;
         }
@@ -369,7 +379,9 @@ QString VCardFileReader::decodeValue(const Property& property) const
     QByteArray charset = property.param("CHARSET");
     if (charset.isEmpty())
         charset = "UTF-8";
-    QStringDecoder decoder(charset.constData());
+    QStringDecoder decoder = charset.compare("UTF-8", Qt::CaseInsensitive) == 0
+                                 ? QStringDecoder(QStringDecoder::Utf8)
+                                 : QStringDecoder(charset.constData());
     if (!decoder.isValid())
         fail(property.line,
              QStringLiteral("unknown character set \"%1\"").arg(QString::fromLatin1(charset)));
@@ -580,6 +592,28 @@ void VCardFileReader::finish(Card& card, ContactFile& file)
         file.contacts.push_back(std::move(contact));
 }
 
+// The name of a content line, without its group.
+QByteArrayView nameOf(QByteArrayView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != ';' && text[end] != ':')
+        ++end;
+    const QByteArrayView name = text.first(end);
+    return name.sliced(name.indexOf('.') + 1).trimmed();
+}
+
+// The properties that make a record, and those that begin and end a vCard; the others are
+// passed over unparsed.
+bool isRead(QByteArrayView name)
+{
+    static const QByteArrayView read[] = {
+        "BEGIN", "END", "VERSION", "FN",      "N",
+        "ORG",   "ADR", "LABEL",   "X-ABADR", "X-POSTWAIN-RECORD"};
+    return std::any_of(std::begin(read), std::end(read), [&](QByteArrayView known) {
+        return name.compare(known, Qt::CaseInsensitive) == 0;
+    });
+}
+
 bool is(const Property& property, QByteArrayView name, QByteArrayView value)
 {
     return property.name == name &&
@@ -599,6 +633,12 @@ ContactFile VCardFileReader::read()
             continue;
         }
         const LogicalLine logical = nextLogicalLine(card ? card->version : Version::V30);
+        if (card && !isRead(nameOf(logical.text))) {
+            if (!logical.text.contains(':'))
+                fail(logical.line, QStringLiteral("this line of a vCard has no \":\" between "
+                                                  "its name and its value"));
+            continue;
+        }
         const std::optional<Property> property = parseProperty(logical.text, logical.line);
         if (!card) {
             if (property && is(*property, "BEGIN", "VCARD")) {
