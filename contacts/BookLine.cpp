@@ -18,7 +18,13 @@ std::u16string_view utf16(QStringView text)
 
 BookLine toBookLine(QStringView text)
 {
-    const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+    // Below U+0300, where the combining marks begin, every text is composed already.
+    QString normalized;
+    QStringView composed = text;
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; })) {
+        normalized = text.toString().normalized(QString::NormalizationForm_C);
+        composed = normalized;
+    }
     BookLine line{platform::encodeCp1252(utf16(composed)), {}};
     const auto questionMarks = std::count(line.bytes.begin(), line.bytes.end(), '?');
     if (questionMarks == composed.count(u'?'))
@@ -30,7 +36,7 @@ BookLine toBookLine(QStringView text)
                                         composed[i + 1].isLowSurrogate()
                                     ? 2
                                     : 1;
-        const QString character = composed.mid(i, width);
+        const QString character = composed.sliced(i, width).toString();
         if (line.bytes[byte] == '?' && character != u"?" && !line.replaced.contains(character))
             line.replaced.push_back(character);
         i += width;

@@ -4,8 +4,7 @@
 #include "contacts/BookLine.h"
 #include "contacts/LocalityForm.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <string>
 
 namespace contacts {
@@ -15,29 +14,37 @@ namespace {
 constexpr std::size_t lineWidth = addressbook::AddrLine::capacity;
 constexpr std::size_t lineCount = addressbook::addrLineCount;
 
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+}
+
 // A part of an address on one line: control characters (tabs, stray line breaks) as blanks,
 // blanks around it dropped.
-QString clean(const QString& text)
+QString clean(QStringView text)
 {
-    QString line = text;
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text.trimmed().toString();
+    QString line = text.toString();
     for (QChar& c : line) {
-        if (c.category() == QChar::Other_Control)
+        if (isControl(c))
             c = u' ';
     }
     return line.trimmed();
 }
 
-QStringList splitLines(const QString& text)
+// The lines of `text`, split at CRLF, CR and LF, each cleaned; empty ones left out.
+void appendLines(QStringList& lines, QStringView text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineBreak);
-}
-
-void appendLines(QStringList& lines, const QString& text)
-{
-    for (const QString& part : splitLines(text)) {
-        if (const QString line = clean(part); !line.isEmpty())
-            lines.push_back(line);
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        if (QString line = clean(text.sliced(begin, i - begin)); !line.isEmpty())
+            lines.push_back(std::move(line));
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
+            ++i;
+        begin = i + 1;
     }
 }
 
@@ -115,7 +122,6 @@ ComposedRecord fromRecordLines(const std::array<QString, lineCount>& recordLines
         }
         (composed.record.*addressbook::addrLines[i]).assign(line.bytes);
     }
-    composed.shown = shownLines(composed.record);
     return composed;
 }
 
@@ -146,20 +152,22 @@ ComposedRecord composeRecord(const Contact& contact, const PostalAddress& addres
     }
     fitIntoRecord(bytes, composed);
     composed.record = addressbook::LinesToRecord(bytes).record;
-    composed.shown = shownLines(composed.record);
     return composed;
 }
 
 std::vector<ComposedRecord> composeRecords(const ContactFile& file)
 {
     std::vector<ComposedRecord> records;
+    std::size_t count = 0;
+    for (const Contact& contact : file.contacts)
+        count += contact.record ? 1 : contact.addresses.size();
+    records.reserve(count);
     for (const Contact& contact : file.contacts) {
         if (contact.record) {
             ComposedRecord exported;
             exported.record = *contact.record;
             exported.line = contact.line;
-            exported.shown = shownLines(exported.record);
-            exported.contact = exported.shown.value(0);
+            exported.contact = fromBookLine(exported.record.Line1.text());
             records.push_back(std::move(exported));
             continue;
         }

@@ -12,14 +12,13 @@
 namespace contacts {
 
 // A book record made from one postal address of a contact, with what had to change on the way.
+// shownLines(record) gives its lines as the address page shows them, for a dry run.
 struct ComposedRecord {
     addressbook::TAddrRec record{};
     // The contact's name, or its organisation when it has no name; may be empty.
     QString contact;
     // The line of the file where the contact begins.
     int line = 0;
-    // The record's lines as the address page shows them.
-    QStringList shown;
     // Every line cut short or left out, as it stood before.
     QStringList cutLines;
     QStringList leftOutLines;

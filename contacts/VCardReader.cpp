@@ -6,14 +6,16 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QHash>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace contacts {
@@ -22,58 +24,80 @@ namespace {
 
 enum class Version { V21, V30, V40 };
 
+bool same(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isEncodingName(QByteArrayView value)
+{
+    return same(value, "QUOTED-PRINTABLE") || same(value, "BASE64") || same(value, "8BIT") ||
+           same(value, "7BIT");
+}
+
+// Views into the content line, which lives until the next one is read.
 struct Param {
-    // Upper case; empty for a bare 2.1 parameter such as HOME or QUOTED-PRINTABLE.
-    QByteArray name;
+    // Empty for a bare 2.1 parameter such as HOME or QUOTED-PRINTABLE.
+    QByteArrayView name;
     // Without the quotes around it.
-    QByteArray value;
+    QByteArrayView value;
 };
 
-// One content line: [group "."] name *(";" param) ":" value.
+// One content line: [group "."] name *(";" param) ":" value. Names compare without regard to
+// case.
 struct Property {
     int line = 0;
-    QByteArray group; // lower case
-    QByteArray name;  // upper case
-    std::vector<Param> params;
-    QByteArray value;
+    QByteArrayView group;
+    QByteArrayView name;
+    QVarLengthArray<Param, 8> params;
+    QByteArrayView value;
 
-    QByteArray param(QByteArrayView wanted) const
+    bool is(QByteArrayView wanted) const { return same(name, wanted); }
+
+    const Param* param(QByteArrayView wanted) const
     {
         for (const Param& p : params) {
-            if (p.name == wanted)
+            if (same(p.name, wanted))
+                return &p;
+        }
+        return nullptr;
+    }
+
+    QByteArrayView paramValue(QByteArrayView wanted) const
+    {
+        const Param* p = param(wanted);
+        return p ? p->value : QByteArrayView();
+    }
+
+    QByteArrayView encoding() const
+    {
+        for (const Param& p : params) {
+            if (same(p.name, "ENCODING") || (p.name.isEmpty() && isEncodingName(p.value)))
                 return p.value;
         }
         return {};
     }
 
-    QByteArray encoding() const
-    {
-        static const QByteArrayList bare = {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"};
-        for (const Param& p : params) {
-            if (p.name == "ENCODING")
-                return p.value.toUpper();
-            if (p.name.isEmpty() && bare.contains(p.value.toUpper()))
-                return p.value.toUpper();
-        }
-        return {};
-    }
-
-    bool quotedPrintable() const { return encoding() == "QUOTED-PRINTABLE"; }
-    bool base64() const { return encoding() == "BASE64" || encoding() == "B"; }
+    bool quotedPrintable() const { return same(encoding(), "QUOTED-PRINTABLE"); }
+    bool base64() const { return same(encoding(), "BASE64") || same(encoding(), "B"); }
 
     // TYPE=a,b, repeated TYPE parameters and 2.1's bare type names, in lower case, without
     // "pref".
     QStringList types() const
     {
-        static const QByteArrayList notTypes = {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"};
         QStringList list;
+        list.reserve(params.size());
         for (const Param& p : params) {
-            QByteArrayList values;
-            if (p.name == "TYPE")
-                values = p.value.split(',');
-            else if (p.name.isEmpty() && !notTypes.contains(p.value.toUpper()))
-                values = {p.value};
-            for (const QByteArray& v : values) {
+            QVarLengthArray<QByteArrayView, 4> values;
+            if (same(p.name, "TYPE")) {
+                qsizetype begin = 0;
+                for (qsizetype comma; (comma = p.value.indexOf(',', begin)) >= 0; begin = comma + 1)
+                    values.push_back(p.value.sliced(begin, comma - begin));
+                values.push_back(p.value.sliced(begin));
+            } else if (p.name.isEmpty() && !isEncodingName(p.value)) {
+                values.push_back(p.value);
+            }
+            for (const QByteArrayView v : values) {
                 const QString type = QString::fromUtf8(v).trimmed().toLower();
                 if (!type.isEmpty() && type != u"pref" && !list.contains(type))
                     list.push_back(type);
@@ -83,60 +107,51 @@ struct Property {
     }
 };
 
-QByteArray unquoted(QByteArrayView text)
+QByteArrayView unquoted(QByteArrayView text)
 {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        return text.sliced(1, text.size() - 2).toByteArray();
-    return text.toByteArray();
-}
-
-// The positions of `separator` in `text` outside double quotes, up to the first `stop`.
-std::vector<qsizetype> splitPoints(QByteArrayView text, char separator, char stop,
-                                   qsizetype& stopAt)
-{
-    std::vector<qsizetype> points;
-    bool quoted = false;
-    stopAt = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && c == stop) {
-            stopAt = i;
-            break;
-        } else if (!quoted && c == separator)
-            points.push_back(i);
-    }
-    return points;
+        return text.sliced(1, text.size() - 2);
+    return text;
 }
 
 // The group, name and parameters of a content line, without its value; `colon` is where the
 // value begins.
 std::optional<Property> parseHead(QByteArrayView text, int line, qsizetype& colon)
 {
-    const std::vector<qsizetype> semicolons = splitPoints(text, ';', ':', colon);
+    QVarLengthArray<qsizetype, 8> semicolons;
+    bool quoted = false;
+    colon = -1;
+    for (qsizetype i = 0; i < text.size() && colon < 0; ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ':')
+            colon = i;
+        else if (!quoted && c == ';')
+            semicolons.push_back(i);
+    }
     if (colon < 0)
         return std::nullopt;
     Property property;
     property.line = line;
 
     qsizetype begin = 0;
-    for (std::size_t part = 0; part <= semicolons.size(); ++part) {
+    for (qsizetype part = 0; part <= semicolons.size(); ++part) {
         const qsizetype end = part < semicolons.size() ? semicolons[part] : colon;
         const QByteArrayView token = text.sliced(begin, end - begin).trimmed();
         begin = end + 1;
         if (part == 0) {
             const qsizetype dot = token.indexOf('.');
-            property.group = token.first(dot < 0 ? 0 : dot).toByteArray().toLower();
-            property.name = token.sliced(dot + 1).toByteArray().toUpper();
+            property.group = token.first(dot < 0 ? 0 : dot);
+            property.name = token.sliced(dot + 1);
             continue;
         }
         const qsizetype equals = token.indexOf('=');
         if (equals < 0)
             property.params.push_back({{}, unquoted(token)});
         else
-            property.params.push_back({token.first(equals).trimmed().toByteArray().toUpper(),
-                                       unquoted(token.sliced(equals + 1).trimmed())});
+            property.params.push_back(
+                {token.first(equals).trimmed(), unquoted(token.sliced(equals + 1).trimmed())});
     }
     if (property.name.isEmpty())
         return std::nullopt;
@@ -148,7 +163,7 @@ std::optional<Property> parseProperty(QByteArrayView text, int line)
     qsizetype colon = -1;
     std::optional<Property> property = parseHead(text, line, colon);
     if (property)
-        property->value = text.sliced(colon + 1).toByteArray();
+        property->value = text.sliced(colon + 1);
     return property;
 }
 
@@ -180,46 +195,57 @@ QByteArray decodeQuotedPrintable(QByteArrayView text)
     return bytes;
 }
 
-// Undoes the backslash escapes: "\n" and "\N" a line break, "\\", "\;" and "\," the character;
-// a backslash before anything else stays. Unescaped ";" separates the components of a
-// structured value and, where `lists` is set, unescaped "," the values of a component.
-std::vector<QStringList> splitValue(QStringView text, bool structured, bool lists)
+// Calls `each(component, value)` for every value of a text (a view valid during the call), with
+// the backslash escapes undone:
+// "\n" and "\N" a line break, "\\", "\;" and "\," the character; a backslash before anything
+// else stays. Unescaped ";" separates the components of a structured value and, where `lists`
+// is set, unescaped "," the values of a component.
+template <typename Each> void forEachValue(QStringView text, bool structured, bool lists, Each each)
 {
-    std::vector<QStringList> components(1, QStringList(QString()));
-    qsizetype runStart = 0;
-    auto flush = [&](qsizetype end) {
-        components.back().back() += text.sliced(runStart, end - runStart);
+    int component = 0;
+    qsizetype begin = 0;
+    // Only a value with an escape is built up; the others are one slice of the text.
+    QString built;
+    bool escaped = false;
+    auto finishValue = [&](qsizetype end) {
+        if (!escaped) {
+            each(component, text.sliced(begin, end - begin));
+            return;
+        }
+        built += text.sliced(begin, end - begin);
+        each(component, QStringView(built));
+        built.clear();
+        escaped = false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\\' && i + 1 < text.size()) {
-            flush(i);
+            built += text.sliced(begin, i - begin);
+            escaped = true;
             const QChar next = text[i + 1];
             if (next == u'n' || next == u'N')
-                components.back().back() += u'\n';
+                built += u'\n';
             else if (next == u'\\' || next == u';' || next == u',')
-                components.back().back() += next;
+                built += next;
             else
-                components.back().back() += text.sliced(i, 2);
+                built += text.sliced(i, 2);
             ++i;
-            runStart = i + 1;
-        } else if (structured && c == u';') {
-            flush(i);
-            components.push_back(QStringList(QString()));
-            runStart = i + 1;
-        } else if (lists && c == u',') {
-            flush(i);
-            components.back().push_back(QString());
-            runStart = i + 1;
+            begin = i + 1;
+        } else if ((structured && c == u';') || (lists && c == u',')) {
+            finishValue(i);
+            if (c == u';')
+                ++component;
+            begin = i + 1;
         }
     }
-    flush(text.size());
-    return components;
+    finishValue(text.size());
 }
 
 QString unescapeText(QStringView text)
 {
-    return splitValue(text, false, false).front().front();
+    QString value;
+    forEachValue(text, false, false, [&](int, QStringView v) { value = v.toString(); });
+    return value;
 }
 
 // RFC 6868's escapes in parameter values of vCard 4.0: ^n a line break, ^' a double quote,
@@ -245,7 +271,10 @@ QString decodeCarets(const QString& text)
 struct AddressProperty {
     QByteArray group;
     QStringList types;
-    std::vector<QStringList> components;
+    // The components but the street (index 2), each with its values joined by ", ".
+    std::array<QString, 7> parts;
+    QStringList street;
+    int components = 0;
     std::optional<QString> label; // vCard 4.0's LABEL parameter
     QString countryCode;
     bool labelled = false;
@@ -271,7 +300,7 @@ private:
         QString organisation;
         std::vector<AddressProperty> addresses;
         std::vector<LabelProperty> labels;
-        QHash<QByteArray, QString> countryCodes; // by group, from X-ABADR
+        std::vector<std::pair<QByteArray, QString>> countryCodes; // by group, from X-ABADR
         std::optional<QByteArray> record;
     };
 
@@ -286,12 +315,13 @@ private:
     void take(Card& card, const Property& property);
     void finish(Card& card, ContactFile& file);
     QString decodeValue(const Property& property) const;
-    QString decodeParam(const Property& property, const QByteArray& value) const;
+    QString decodeParam(const Property& property, QByteArrayView value) const;
     [[noreturn]] void fail(int line, const QString& problem) const;
 
     QString fileName_;
     std::vector<QByteArrayView> lines_;
     std::size_t next_ = 0;
+    std::size_t cards_ = 0;
     QByteArray joined_;
 };
 
@@ -309,6 +339,8 @@ VCardFileReader::VCardFileReader(QByteArrayView data, const QString& fileName)
         if (line.endsWith('\r'))
             line.chop(1);
         lines_.push_back(line);
+        if (line.size() >= 11 && same(line.first(11), "BEGIN:VCARD"))
+            ++cards_;
         begin = end + 1;
     }
 }
@@ -374,32 +406,35 @@ VCardFileReader::LogicalLine VCardFileReader::nextLogicalLine(Version version)
 
 QString VCardFileReader::decodeValue(const Property& property) const
 {
-    const QByteArray bytes =
-        property.quotedPrintable() ? decodeQuotedPrintable(property.value) : property.value;
-    QByteArray charset = property.param("CHARSET");
-    if (charset.isEmpty())
-        charset = "UTF-8";
-    QStringDecoder decoder = charset.compare("UTF-8", Qt::CaseInsensitive) == 0
-                                 ? QStringDecoder(QStringDecoder::Utf8)
-                                 : QStringDecoder(charset.constData());
+    QByteArray decoded;
+    QByteArrayView bytes = property.value;
+    if (property.quotedPrintable()) {
+        decoded = decodeQuotedPrintable(bytes);
+        bytes = decoded;
+    }
+    const QByteArray charset = property.param("CHARSET")
+                                   ? property.paramValue("CHARSET").toByteArray()
+                                   : QByteArray("UTF-8");
+    QStringDecoder decoder = same(charset, "UTF-8") ? QStringDecoder(QStringDecoder::Utf8)
+                                                    : QStringDecoder(charset.constData());
     if (!decoder.isValid())
         fail(property.line,
              QStringLiteral("unknown character set \"%1\"").arg(QString::fromLatin1(charset)));
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        fail(property.line,
-             QStringLiteral("%1 holds bytes that are not valid %2")
-                 .arg(QString::fromLatin1(property.name), QString::fromLatin1(charset)));
+        fail(property.line, QStringLiteral("%1 holds bytes that are not valid %2")
+                                .arg(QString::fromLatin1(property.name.toByteArray().toUpper()),
+                                     QString::fromLatin1(charset)));
     return text;
 }
 
-QString VCardFileReader::decodeParam(const Property& property, const QByteArray& value) const
+QString VCardFileReader::decodeParam(const Property& property, QByteArrayView value) const
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(value);
     if (decoder.hasError())
         fail(property.line, QStringLiteral("a parameter of %1 holds bytes that are not valid UTF-8")
-                                .arg(QString::fromLatin1(property.name)));
+                                .arg(QString::fromLatin1(property.name.toByteArray().toUpper())));
     return text;
 }
 
@@ -413,50 +448,76 @@ QString joinedNonEmpty(const QStringList& parts, const QString& separator)
     return present.join(separator);
 }
 
+QByteArray groupOf(const Property& property)
+{
+    return property.group.toByteArray().toLower();
+}
+
 void VCardFileReader::take(Card& card, const Property& property)
 {
-    const QByteArray& name = property.name;
-    if (name == "VERSION") {
-        const QByteArray version = property.value.trimmed();
+    if (property.is("VERSION")) {
+        const QByteArrayView version = property.value.trimmed();
         card.version = version.startsWith('2')   ? Version::V21
                        : version.startsWith('4') ? Version::V40
                                                  : Version::V30;
-    } else if (name == "FN") {
+    } else if (property.is("FN")) {
         if (!card.fullName)
             card.fullName = unescapeText(decodeValue(property));
-    } else if (name == "N") {
-        const auto parts = splitValue(decodeValue(property), true, card.version != Version::V21);
+    } else if (property.is("N")) {
         // Family; given; additional; prefixes; suffixes: written as prefix given additional
         // family suffix.
-        QStringList ordered;
-        for (const std::size_t i : {3, 1, 2, 0, 4}) {
-            if (i < parts.size())
-                ordered.push_back(parts[i].join(u' '));
-        }
-        card.nameFromParts = joinedNonEmpty(ordered, QStringLiteral(" "));
-    } else if (name == "ORG") {
+        std::array<QString, 5> parts;
+        forEachValue(decodeValue(property), true, card.version != Version::V21,
+                     [&](int c, QStringView value) {
+                         value = value.trimmed();
+                         if (c >= 5 || value.isEmpty())
+                             return;
+                         QString& part = parts[std::size_t(c)];
+                         if (!part.isEmpty())
+                             part += u' ';
+                         part += value;
+                     });
+        card.nameFromParts =
+            joinedNonEmpty({parts[3], parts[1], parts[2], parts[0], parts[4]}, QStringLiteral(" "));
+    } else if (property.is("ORG")) {
         if (card.organisation.isEmpty())
-            card.organisation = splitValue(decodeValue(property), true, false).front().front();
-    } else if (name == "ADR") {
+            forEachValue(decodeValue(property), true, false, [&](int c, QStringView value) {
+                if (c == 0)
+                    card.organisation = value.toString();
+            });
+    } else if (property.is("ADR")) {
         AddressProperty address;
-        address.group = property.group;
+        address.group = groupOf(property);
         address.types = property.types();
-        address.components = splitValue(decodeValue(property), true, card.version != Version::V21);
-        if (const QByteArray label = property.param("LABEL"); !label.isNull()) {
-            QString text = decodeParam(property, label);
+        forEachValue(decodeValue(property), true, card.version != Version::V21,
+                     [&](int c, QStringView value) {
+                         address.components = std::max(address.components, c + 1);
+                         if (c == 2) {
+                             address.street.push_back(value.toString());
+                         } else if (c < 7 && !value.isEmpty()) {
+                             QString& part = address.parts[std::size_t(c)];
+                             if (!part.isEmpty())
+                                 part += QStringLiteral(", ");
+                             part += value;
+                         }
+                     });
+        if (const Param* label = property.param("LABEL")) {
+            QString text = decodeParam(property, label->value);
             if (card.version == Version::V40)
                 text = decodeCarets(text);
-            address.label = unescapeText(text);
+            if (!text.trimmed().isEmpty())
+                address.label = unescapeText(text);
         }
-        address.countryCode = decodeParam(property, property.param("CC")).trimmed();
+        address.countryCode = decodeParam(property, property.paramValue("CC")).trimmed();
         card.addresses.push_back(std::move(address));
-    } else if (name == "LABEL") {
+    } else if (property.is("LABEL")) {
         card.labels.push_back(
-            {property.group, property.types(), unescapeText(decodeValue(property))});
-    } else if (name == "X-ABADR") {
-        card.countryCodes.insert(property.group, decodeValue(property).trimmed());
-    } else if (name == "X-POSTWAIN-RECORD") {
-        card.record = QByteArray::fromBase64(property.value.simplified().replace(' ', ""));
+            {groupOf(property), property.types(), unescapeText(decodeValue(property))});
+    } else if (property.is("X-ABADR")) {
+        card.countryCodes.emplace_back(groupOf(property), decodeValue(property).trimmed());
+    } else if (property.is("X-POSTWAIN-RECORD")) {
+        // Blanks that folding leaves are not base64 and are passed over.
+        card.record = QByteArray::fromBase64(property.value.toByteArray());
     }
 }
 
@@ -488,41 +549,29 @@ int addressForLabel(const LabelProperty& label, std::vector<AddressProperty>& ad
     return -1;
 }
 
-QString component(const AddressProperty& address, std::size_t index)
-{
-    return index < address.components.size() ? address.components[index].join(QStringLiteral(", "))
-                                             : QString();
-}
-
 PostalAddress postalAddress(const AddressProperty& property, const QString& groupCountryCode)
 {
     PostalAddress address;
     address.types = property.types;
     if (property.label)
         address.label = QStringList{*property.label};
-    address.poBox = component(property, 0);
-    address.extended = component(property, 1);
-    if (property.components.size() > 2)
-        address.street = property.components[2];
-    address.locality = component(property, 3);
-    address.region = component(property, 4);
-    address.postcode = component(property, 5);
-    address.country = component(property, 6);
+    address.poBox = property.parts[0];
+    address.extended = property.parts[1];
+    address.street = property.street;
+    address.locality = property.parts[3];
+    address.region = property.parts[4];
+    address.postcode = property.parts[5];
+    address.country = property.parts[6];
     address.countryCode = !property.countryCode.isEmpty() ? property.countryCode : groupCountryCode;
     return address;
 }
 
 bool hasText(const AddressProperty& address)
 {
-    if (address.label && !address.label->trimmed().isEmpty())
-        return true;
-    for (const QStringList& values : address.components) {
-        for (const QString& value : values) {
-            if (!value.trimmed().isEmpty())
-                return true;
-        }
-    }
-    return false;
+    auto text = [](const QString& t) { return !t.trimmed().isEmpty(); };
+    return (address.label && text(*address.label)) ||
+           std::any_of(address.parts.begin(), address.parts.end(), text) ||
+           std::any_of(address.street.begin(), address.street.end(), text);
 }
 
 // A vCard of this program's own export whose FN and ADR still say what the export wrote for its
@@ -530,21 +579,25 @@ bool hasText(const AddressProperty& address)
 template <typename Card> bool unchangedSinceExport(const Card& card, const addressbook::TAddrRec& r)
 {
     const ExportedFields fields = exportedFields(r);
-    if (card.fullName.value_or(QString()) != fields.fullName)
-        return false;
-    if (!card.labels.empty())
-        return false;
-    if (card.addresses.size() != (fields.street ? 1u : 0u))
+    if (card.fullName.value_or(QString()) != fields.fullName || !card.labels.empty() ||
+        card.addresses.size() != (fields.street ? 1u : 0u))
         return false;
     if (!fields.street)
         return true;
     const AddressProperty& address = card.addresses.front();
-    for (std::size_t i = 0; i < address.components.size(); ++i) {
-        const QString text = address.components[i].join(u',');
-        if (text != (i == 2 ? *fields.street : QString()))
-            return false;
+    return address.components >= 3 && address.street == QStringList{*fields.street} &&
+           std::all_of(address.parts.begin(), address.parts.end(),
+                       [](const QString& part) { return part.isEmpty(); }) &&
+           !address.label;
+}
+
+template <typename Card> QString countryCodeOf(const Card& card, const QByteArray& group)
+{
+    for (const auto& [codeGroup, code] : card.countryCodes) {
+        if (!group.isEmpty() && codeGroup == group)
+            return code;
     }
-    return address.components.size() > 2 && !address.label;
+    return {};
 }
 
 void VCardFileReader::finish(Card& card, ContactFile& file)
@@ -582,7 +635,7 @@ void VCardFileReader::finish(Card& card, ContactFile& file)
     for (const AddressProperty& property : card.addresses) {
         if (hasText(property))
             contact.addresses.push_back(
-                postalAddress(property, card.countryCodes.value(property.group)));
+                postalAddress(property, countryCodeOf(card, property.group)));
     }
     contact.addresses.insert(contact.addresses.end(), standalone.begin(), standalone.end());
 
@@ -606,24 +659,26 @@ QByteArrayView nameOf(QByteArrayView text)
 // passed over unparsed.
 bool isRead(QByteArrayView name)
 {
+    if (name.isEmpty() ||
+        !std::strchr("BEVFNOALX", std::toupper(static_cast<unsigned char>(name[0]))))
+        return false;
     static const QByteArrayView read[] = {
         "BEGIN", "END", "VERSION", "FN",      "N",
         "ORG",   "ADR", "LABEL",   "X-ABADR", "X-POSTWAIN-RECORD"};
-    return std::any_of(std::begin(read), std::end(read), [&](QByteArrayView known) {
-        return name.compare(known, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(std::begin(read), std::end(read),
+                       [&](QByteArrayView known) { return same(name, known); });
 }
 
 bool is(const Property& property, QByteArrayView name, QByteArrayView value)
 {
-    return property.name == name &&
-           property.value.trimmed().compare(value, Qt::CaseInsensitive) == 0;
+    return property.is(name) && same(property.value.trimmed(), value);
 }
 
 ContactFile VCardFileReader::read()
 {
     ContactFile file;
     file.fileName = fileName_;
+    file.contacts.reserve(cards_);
     std::optional<Card> card;
     // vCards inside a vCard (2.1's AGENT) are part of it, not contacts of their own.
     int nested = 0;

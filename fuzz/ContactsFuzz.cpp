@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a vCard file and as a CSV file and composes their records; and takes
 // the first 357 bytes as a book record, exports it as vCard and as CSV and imports it again.
+#include "contacts/BookLine.h"
 #include "contacts/ContactFileReader.h"
 #include "contacts/ContactsError.h"
 #include "contacts/CsvWriter.h"
@@ -21,7 +22,8 @@ void composeAll(const QByteArray& data, const QString& fileName)
 {
     try {
         for (const auto& record : contacts::composeRecords(contacts::readContacts(data, fileName)))
-            require(record.shown.size() <= qsizetype(addressbook::addrLineCount),
+            require(contacts::shownLines(record.record).size() <=
+                        qsizetype(addressbook::addrLineCount),
                     "a record shows at most seven lines");
     } catch (const contacts::ContactsError& error) {
         require(!error.message().isEmpty(), "an error says what is wrong");

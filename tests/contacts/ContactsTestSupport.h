@@ -2,6 +2,7 @@
 #pragma once
 
 #include "addressbook/AddrRec.h"
+#include "contacts/BookLine.h"
 #include "contacts/CsvReader.h"
 #include "contacts/RecordComposer.h"
 

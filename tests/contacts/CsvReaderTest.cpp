@@ -14,7 +14,7 @@ QStringList shownRecords(const QByteArray& data, const contacts::CsvOptions& opt
 {
     QStringList records;
     for (const auto& record : importRecords(data, QStringLiteral("c.csv"), options))
-        records.push_back(record.shown.join(QStringLiteral(" | ")));
+        records.push_back(contacts::shownLines(record.record).join(QStringLiteral(" | ")));
     return records;
 }
 

@@ -112,7 +112,7 @@ TEST_P(Composing, GivesTheLinesAndReportsTheChanges)
 {
     const ComposeCase& c = GetParam();
     const auto composed = contacts::composeRecord(c.contact, c.address);
-    EXPECT_EQ(composed.shown, c.shown);
+    EXPECT_EQ(contacts::shownLines(composed.record), c.shown);
     EXPECT_EQ(contacts::describeChanges(composed, "f"), c.changes);
 }
 

@@ -133,7 +133,8 @@ TEST(RoundTrip, ChangedElsewhereIsReadFromTheFields)
     vcf.replace("ADR:;;1 Elm St", "ADR:;;9 Oak Ave");
     const auto records = importRecords(vcf, "book.vcf");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].shown, (QStringList{"Ann Lee", "9 Oak Ave", "Salem, OR 97301"}));
+    EXPECT_EQ(contacts::shownLines(records[0].record),
+              (QStringList{"Ann Lee", "9 Oak Ave", "Salem, OR 97301"}));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ QStringList shownRecords(const QByteArray& data)
 {
     QStringList records;
     for (const auto& record : importRecords(data, QStringLiteral("c.vcf")))
-        records.push_back(record.shown.join(QStringLiteral(" | ")));
+        records.push_back(contacts::shownLines(record.record).join(QStringLiteral(" | ")));
     return records;
 }
 
