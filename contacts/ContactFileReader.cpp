@@ -54,10 +54,16 @@ ContactFile readContacts(QByteArrayView data, const QString& fileName, const Csv
 
 ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions)
 {
+    // Two million contacts of a vCard export take about 1 GiB; a larger file is not a contacts
+    // file, and reading it whole would only exhaust the memory.
+    constexpr qint64 largestFile = qint64(1) << 30;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ContactsError(path, 0,
                             QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+    if (file.size() > largestFile)
+        throw ContactsError(path, 0,
+                            QStringLiteral("is larger than 1 GiB, too large for a contacts file"));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ContactsError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));

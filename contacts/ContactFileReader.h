@@ -16,8 +16,8 @@ enum class ContactFormat { VCard, Csv };
 ContactFormat formatOf(QByteArrayView data, const QString& fileName);
 
 // The contacts of one file, whole or not at all: throws ContactsError, naming the file, for a file
-// that cannot be read and for one that cannot be parsed. A file in UTF-16 (with its byte-order
-// mark, as some Windows programs write) is read as the same text in UTF-8.
+// that cannot be read, one larger than 1 GiB, and one that cannot be parsed. A file in UTF-16 (with
+// its byte-order mark, as some Windows programs write) is read as the same text in UTF-8.
 ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions = {});
 
 // The same for contents already read; `fileName` names them in messages.

@@ -121,6 +121,8 @@ ComposedRecord fromRecordLines(const std::array<QString, lineCount>& recordLines
             line.bytes.resize(lineWidth);
         }
         (composed.record.*addressbook::addrLines[i]).assign(line.bytes);
+        if (composed.contact.isEmpty())
+            composed.contact = clean(recordLines[i]);
     }
     return composed;
 }

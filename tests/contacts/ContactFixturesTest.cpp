@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,15 +177,47 @@ TEST_P(BrokenOff, YieldsNothingAndNamesTheLine)
 INSTANTIATE_TEST_SUITE_P(Files, BrokenOff, testing::ValuesIn(brokenCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(ContactFile, ThatCannotBeOpenedIsNamed)
+TEST(ContactFile, ThatCannotBeReadIsNamed)
 {
     const ScopedWorkDir dir;
+    std::filesystem::create_directory("folder.vcf");
+    QFile huge(QStringLiteral("huge.csv"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(1) << 30) + 1));
+    huge.close();
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.vcf", "missing.vcf: cannot be opened: No such file or directory"},
+        {"folder.vcf", "folder.vcf: cannot be opened: file to open is a directory"},
+        {"huge.csv", "huge.csv: is larger than 1 GiB, too large for a contacts file"},
+    };
+    for (const auto& [name, message] : cases) {
+        try {
+            contacts::readContactFile(QString::fromLatin1(name));
+            ADD_FAILURE() << "read " << name;
+        } catch (const contacts::ContactsError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(message));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PermissionsContactFile, UnreadableFileIsNamed)
+{
+    if (fileModesIgnored())
+        GTEST_SKIP() << "file modes do not bind this process";
+    const ScopedWorkDir dir;
+    QFile file(QStringLiteral("private.vcf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixture("server-4.0.vcf"));
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::Permissions()));
     try {
-        contacts::readContactFile(QStringLiteral("missing.vcf"));
-        FAIL() << "read a missing file";
+        contacts::readContactFile(QStringLiteral("private.vcf"));
+        FAIL() << "read a file without read permission";
     } catch (const contacts::ContactsError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("missing.vcf: cannot be opened: No such file or "
-                                              "directory"));
+        EXPECT_EQ(e.message(), QStringLiteral("private.vcf: cannot be opened: Permission denied"));
     }
 }
 

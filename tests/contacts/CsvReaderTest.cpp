@@ -178,3 +178,22 @@ INSTANTIATE_TEST_SUITE_P(Files, CsvErrors, testing::ValuesIn(errorCases),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// A row of the own export is stored slot by slot, but still cut to fit and reported by its
+// first line.
+TEST(CsvColumns, OwnExportRowTooLongIsCutAndReported)
+{
+    const QString longLine(60, u'x');
+    const QByteArray data = "Line 1,Line 2\n,Ann Łee\n\"" + longLine.toUtf8() + "\",\n";
+    const auto records = importRecords(data, QStringLiteral("c.csv"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(slotsOf(records[0].record), (Slots{"", "Ann ?ee", "", "", "", "", ""}));
+    EXPECT_EQ(contacts::describeChanges(records[0], "c.csv"),
+              QStringList{"c.csv:2: Ann Łee: \"Ł\" stored as \"?\""});
+    EXPECT_EQ(contacts::describeChanges(records[1], "c.csv"),
+              QStringList{"c.csv:3: " + longLine + ": \"" + longLine + "\" cut to 50 characters"});
+}
+
+} // namespace
