@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +156,11 @@ TEST_F(HostileBook, StaleScratchNames)
             EXPECT_FALSE(fileExists(addressbook::scratchFileName)) << c.what;
         }
     }
+    if (!HasFailure())
+        std::cout << "stale names: Del Addr with XXX.XXX left as a file, a hard link to the book "
+                     "or to another file, or a symbolic link to either or to nothing: "
+                     "deleted, no other file changed; a directory and a named pipe there "
+                     "refused and left as they were\n";
 }
 
 // A book that is a named pipe, a device or a socket is refused by every operation, before it
@@ -186,6 +194,9 @@ TEST_F(HostileBook, SpecialFilesAsTheBook)
         EXPECT_EQ(fs::symlink_status(book).type(), c.type) << c.what;
         EXPECT_FALSE(fileExists(addressbook::scratchFileName)) << c.what;
     }
+    if (!HasFailure())
+        std::cout << "special files: a book that is a named pipe, a link to a device or a "
+                     "socket refused by all 5 book operations before it was opened\n";
 }
 
 // The book as a symbolic link into another folder: every operation reads and writes the
@@ -223,6 +234,10 @@ TEST_F(HostileBook, TheBookALinkIntoAnotherFolder)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Address.Fil", "synced", "synced/Link.Fil",
                                                "synced/books", "synced/books/Mine.Fil"}));
+    if (!HasFailure())
+        std::cout << "links: a book behind two symbolic links in another folder listed, read, "
+                     "appended to and deleted from twice; both links stayed, the book was "
+                     "replaced beside itself with its mode 0640, nothing was left beside it\n";
 }
 
 namespace {
@@ -253,15 +268,20 @@ TEST_F(HostileBook, HugeBooksAreRefusedAndLeftAsTheyAre)
         {"2^31 + 1 records", (std::int64_t(1) << 31) + 1},
         {"one record past the largest book", addressbook::maxBookRecords + 1},
     };
+    double slowest = 0;
     for (const auto& c : cases) {
         writeSparseBook(c.records);
         const auto size = fs::file_size(book);
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(errorOf([] { addressbook::RecordCount(book); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([] { addressbook::FirstLines(book); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([] { addressbook::ReadRecord(book, 3); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([&] { addressbook::AppendRecord(book, record); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([] { addressbook::DeleteRecord(book, 3); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([&] { addressbook::DeleteRecord(book, 0, record); }), tooLarge) << c.what;
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         EXPECT_EQ(fs::file_size(book), size) << c.what;
         std::ifstream in(book, std::ios::binary);
         Bytes first(sizeof(TAddrRec));
@@ -277,4 +297,12 @@ TEST_F(HostileBook, HugeBooksAreRefusedAndLeftAsTheyAre)
     EXPECT_EQ(errorOf([&] { addressbook::AppendRecord(book, record); }), tooLarge);
     EXPECT_EQ(fs::file_size(book), std::uintmax_t(addressbook::maxBookRecords) * 357);
     fs::remove(book);
+    if (!HasFailure())
+        std::cout << "huge books: " << std::size(cases) << " sparse books from "
+                  << addressbook::maxBookRecords + 1 << " records (1.5 GB) to " << cases[0].records
+                  << " (1.5 TB) refused by all 6 book operations with \"" << tooLarge << "\", in "
+                  << std::lround(slowest * 1e6)
+                  << " microseconds at most for all 6; none written into or cut; the largest "
+                     "book allowed, "
+                  << addressbook::maxBookRecords << " records, counted and read\n";
 }

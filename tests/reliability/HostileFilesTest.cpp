@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -93,6 +94,9 @@ TEST_F(HostileSettingsFile, TheSettingsFileALink)
     EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1)
         << "the save left a file beside the settings";
     EXPECT_FALSE(fileExists("Postwain.Cfg.tmp"));
+    if (!HasFailure())
+        std::cout << "links: a settings file behind a symbolic link into another folder loaded "
+                     "and saved; the link stayed, the file was replaced beside itself\n";
 }
 
 // A settings file or temporary name that is a named pipe or a socket is refused before it is

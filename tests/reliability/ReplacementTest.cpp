@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,10 @@ TEST(PermissionsOfAReplacedFile, ModeOwnerAndGroupAreKept)
             EXPECT_EQ(after.st_gid, before.st_gid) << file.what;
         }
     }
+    if (!HasFailure())
+        std::cout << "permissions: the settings save and Del Addr kept modes 0600, 0640, 0604 "
+                     "and 0660"
+                  << (::geteuid() == 0 ? ", and the owner and group" : "") << "\n";
 }
 
 TEST(PermissionsOfANewFile, UsualModeUnderTheUmask)
