@@ -150,8 +150,10 @@ void TPrnForm::FinishBtnClick()
 void TPrnForm::SaveConfig()
 {
     // A record that no load filled holds zeros, not the user's settings, which the file that
-    // could not be read at the start may still hold: it is not overwritten with them.
+    // could not be read at the start may still hold: it is not overwritten with them. A file
+    // that may not be written is reported as any failed save is, and the page stays.
     if (!wizard().IntroForm->configLoaded() && settings::ConfigFileExists()) {
+        settings::RequireConfigWritable();
         showAlert(QStringLiteral("The settings were not saved: \"%1\" could not be read when "
                                  "Postwain started, so it was left as it is.")
                       .arg(QString::fromLatin1(settings::configFileName)));

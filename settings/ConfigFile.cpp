@@ -46,18 +46,21 @@ void LoadConfig(TConfigRec& config, bool* filled)
     file.close();
 }
 
+void RequireConfigWritable()
+{
+    if (!platform::RecordFile::exists(configFileName))
+        return;
+    platform::RecordFile current(configFileName, recordSize);
+    current.reset();
+    current.close();
+}
+
 void SaveConfig(const TConfigRec& config)
 {
     // Held across the rename, so that no other copy of the program sees the file half-way.
     platform::SharingLock lock;
 
-    // The old file is replaced, not rewritten, so its own mode would not stop the save: ask
-    // for the right to write it first, as opening it for the rewrite would.
-    if (platform::RecordFile::exists(configFileName)) {
-        platform::RecordFile current(configFileName, recordSize);
-        current.reset();
-        current.close();
-    }
+    RequireConfigWritable();
 
     // A failure before the rename removes the temporary file and leaves the old file.
     platform::FileReplacement replacement(configFileName, tempFileName, recordSize);

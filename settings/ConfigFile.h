@@ -17,6 +17,11 @@ bool ConfigFileExists();
 // when a later step fails; it is never set to false.
 void LoadConfig(TConfigRec& config, bool* filled = nullptr);
 
+// Raises "File access denied" (or the error of the step that fails) when an existing settings
+// file may not be written: the save asks this first, since it replaces the file rather than
+// rewriting it, and the file's own mode would not stop a replacement.
+void RequireConfigWritable();
+
 // Writes `config` as the settings file's one record. The record goes to a temporary file
 // first, which replaces the settings file only once it is safely on the disk: a failed
 // save leaves the old file as it was. Raises EInOutError at the step that fails.

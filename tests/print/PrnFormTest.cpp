@@ -294,6 +294,38 @@ TEST_F(PrnFormTest, SettingsFileThatCannotBeCreatedLeavesThePrintAndThePage)
     EXPECT_TRUE(std::filesystem::is_directory(settings::configFileName));
 }
 
+// File modes bind only an ordinary user; as root this skips itself.
+class PermissionsPrnForm : public PrnFormTest {
+protected:
+    void SetUp() override
+    {
+        PrnFormTest::SetUp();
+        if (fileModesIgnored())
+            GTEST_SKIP() << "file modes do not bind root; this runs again as an ordinary user";
+    }
+};
+
+// A read-only settings file cannot be loaded (a load opens it for writing too), so the record
+// holds no settings; the save is then refused as for any file that may not be written, and
+// the file keeps what it held.
+TEST_F(PermissionsPrnForm, ReadOnlySettingsFileIsReportedAtStartAndAtFinish)
+{
+    writeSettingsFile([](settings::TConfigRec& config) { config.SizeIndex = 7; });
+    const std::vector<unsigned char> before = readBytes(settings::configFileName);
+    std::filesystem::permissions(settings::configFileName, std::filesystem::perms::owner_read);
+    driver.start();
+    EXPECT_EQ(driver.dialogs.take(), (QStringList{"error: File access denied"}));
+    driver.walkToPrnForm();
+    driver.answerPrintToFile(pdfPath());
+    driver.click(page(), "FinishBtn");
+
+    EXPECT_EQ(driver.dialogs.take(), (QStringList{"print", "error: File access denied"}));
+    EXPECT_TRUE(readPdfInfo(pdfPath()).ok);
+    EXPECT_EQ(driver.quitRequests, 0);
+    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(readBytes(settings::configFileName), before);
+}
+
 TEST_F(PrnFormTest, PrinterFailureSavesNothingAndALaterFinishPrints)
 {
     driver.start();
