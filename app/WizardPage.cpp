@@ -3,6 +3,7 @@
 #include "app/IntroUnit.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/PushButton.h"
 
 #include <QFrame>
 
@@ -33,10 +34,9 @@ QFrame* WizardPage::addButtonPanel(QPoint topLeft, int width,
     platform::setTextColor(panel, Qt::black);
     int left = 8;
     for (const ButtonSpec& wanted : buttons) {
-        auto* b = new QPushButton(QString::fromLatin1(wanted.caption), panel);
+        auto* b = new platform::PushButton(QString::fromLatin1(wanted.caption), panel);
         b->setObjectName(QString::fromLatin1(wanted.objectName));
         b->setGeometry(left, 8, 75, 25);
-        b->setAutoDefault(false);
         left += 88;
     }
     return panel;
