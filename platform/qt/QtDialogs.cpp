@@ -12,9 +12,34 @@ namespace platform {
 
 namespace {
 
+// A message box centred on the screen once it has its final size: Qt places a box before its
+// word-wrapped text has settled, too high for a long message.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!shown)
+            return;
+        const QRect available = shown->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveCenter(available.center());
+        // A box larger than the screen keeps its top left corner on it.
+        frame.moveTopLeft(
+            {qMax(frame.left(), available.left()), qMax(frame.top(), available.top())});
+        move(frame.topLeft());
+    }
+};
+
 void showMessage(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    CentredMessageBox box(icon, caption, text, QMessageBox::Ok);
+    // The text is shown as it is: a typed "<b>" or a file name in angle brackets is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
