@@ -9,7 +9,6 @@
 #include "platform/qt/PushButton.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,10 +300,8 @@ void AddressPage::setRecordCaption()
 
 void AddressPage::fillFontNames(const QString& name)
 {
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
     fontName_->clear();
-    fontName_->addItems(families);
+    fontName_->addItems(platform::fontFamilies());
     fontName_->setCurrentIndex(fontName_->findText(name, Qt::MatchFixedString));
     fontName_->setEditText(name);
 }

@@ -1,8 +1,10 @@
 #include "app/WizardPage.h"
 
 #include "app/IntroUnit.h"
+#include "app/ProgramIcon.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Palette.h"
 #include "platform/qt/PushButton.h"
 
 #include <QFrame>
@@ -14,6 +16,10 @@ WizardPage::WizardPage(Wizard& wizard, const QString& objectName, const QString&
 {
     setObjectName(objectName);
     setWindowTitle(caption);
+    setWindowIcon(programIcon());
+    // The pages' texts are black and navy: they keep the light colours they were set on,
+    // whatever the desktop's theme.
+    setPalette(platform::lightPalette());
     resize(clientSizeFor(outerSize));
 }
 

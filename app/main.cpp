@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtDialogs.h"
@@ -8,6 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
+    // Qt's own dialogs carry the program's icon too; every page sets it itself.
+    QApplication::setWindowIcon(programIcon());
     platform::QtDialogs dialogs;
     Wizard wizard(
         {dialogs,

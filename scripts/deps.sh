@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev locales
+    qt6-svg-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils
