@@ -1,5 +1,6 @@
 #include "print/PrnUnit.h"
 
+#include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
@@ -25,6 +26,15 @@ const QString noOrientationMessage = QStringLiteral(
 const QString noPositionMessage = QStringLiteral(
     "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
     "before printing.");
+
+// The program's files in the working folder, which a printed PDF must never replace.
+QStringList ownFiles()
+{
+    return {QString::fromLatin1(settings::configFileName),
+            QString::fromLatin1(addressbook::addressBookName),
+            QString::fromLatin1(addressbook::returnBookName),
+            QString::fromLatin1(addressbook::scratchFileName)};
+}
 
 platform::RadioGroup* addRadioGroup(QWidget* parent, const char* name, const QStringList& items,
                                     QRect geometry, int designIndex)
@@ -58,7 +68,7 @@ TPrnForm::TPrnForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("PrnForm"), QStringLiteral("Envelope Orientation"),
                  {656, 280})
     , printerFactory_([](QPrinter& printer) -> std::unique_ptr<platform::Printer> {
-        return std::make_unique<platform::QtPrinter>(printer);
+        return std::make_unique<platform::QtPrinter>(printer, ownFiles());
     })
 {
     setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
@@ -138,7 +148,7 @@ void TPrnForm::FinishBtnClick()
         return;
     }
 
-    if (!dialogs().print(printer_))
+    if (!dialogs().print(printer_, ownFiles()))
         return;
     PrintEnv();
     SaveConfig();
