@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -98,32 +99,34 @@ private:
 };
 
 // Checks a file to print to before Qt's own checks, which open the file (and would wait for
-// ever on a FIFO) and offer to overwrite it (an address book, say). A relative name is made
-// absolute in the working folder first.
+// ever on a FIFO) and offer to overwrite it (an address book, say), and which then run as
+// before. A relative name is made absolute in the working folder first.
 void checkTheFileFirst(QPrintDialog& dialog, const QStringList& ownFiles)
 {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     auto* fileName = part<QLineEdit>(dialog, "filename");
-    if (!buttons || !fileName)
+    // Qt's own checks are a private step of its dialog.
+    const QMetaMethod qtChecks =
+        dialog.metaObject()->method(dialog.metaObject()->indexOfMethod("_q_checkFields()"));
+    if (!buttons || !fileName || !qtChecks.isValid())
         return;
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName, ownFiles] {
-        if (fileName->isEnabled()) {
-            if (!fileName->text().isEmpty())
-                fileName->setText(QDir::current().absoluteFilePath(fileName->text()));
-            if (const std::optional<QString> refusal =
-                    printFileRefusal(fileName->text(), ownFiles)) {
-                QMessageBox box(QMessageBox::Warning, dialog.windowTitle(),
-                                *refusal + QLatin1Char('.'), QMessageBox::Ok, &dialog);
-                box.setTextFormat(Qt::PlainText);
-                box.exec();
-                return;
+    QObject::connect(
+        buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName, ownFiles, qtChecks] {
+            if (fileName->isEnabled()) {
+                if (!fileName->text().isEmpty())
+                    fileName->setText(QDir::current().absoluteFilePath(fileName->text()));
+                if (const std::optional<QString> refusal =
+                        printFileRefusal(fileName->text(), ownFiles)) {
+                    QMessageBox box(QMessageBox::Warning, dialog.windowTitle(),
+                                    *refusal + QLatin1Char('.'), QMessageBox::Ok, &dialog);
+                    box.setTextFormat(Qt::PlainText);
+                    box.exec();
+                    return;
+                }
             }
-        }
-        // Qt's own checks, then its acceptance.
-        if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields"))
-            dialog.accept();
-    });
+            qtChecks.invoke(&dialog);
+        });
 }
 
 } // namespace
