@@ -200,7 +200,7 @@ public:
     void alert(const QString& text) override { fail("alert: " + text); }
     void errorBox(const QString& message) override { fail("error: " + message); }
     std::optional<QColor> chooseColor(const QColor&) override { fail("colour dialog"); }
-    bool print(QPrinter&) override { fail("print dialog"); }
+    bool print(QPrinter&, const QStringList&) override { fail("print dialog"); }
 
     [[noreturn]] static void fail(const QString& what)
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/PrnUnit.h"
 
+#include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
@@ -27,6 +28,15 @@ const QString noOrientationMessage = QStringLiteral(
 const QString noPositionMessage = QStringLiteral(
     "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
     "before printing.");
+
+// The program's files in the working folder, which a printed PDF must never replace.
+QStringList ownFiles()
+{
+    return {QString::fromLatin1(settings::configFileName),
+            QString::fromLatin1(addressbook::addressBookName),
+            QString::fromLatin1(addressbook::returnBookName),
+            QString::fromLatin1(addressbook::scratchFileName)};
+}
 
 platform::RadioGroup* addRadioGroup(QWidget* parent, const char* name, const QStringList& items,
                                     QRect geometry, int designIndex)
@@ -60,7 +70,7 @@ TPrnForm::TPrnForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("PrnForm"), QStringLiteral("Envelope Orientation"),
                  {656, 280})
     , printerFactory_([](QPrinter& printer) -> std::unique_ptr<platform::Printer> {
-        return std::make_unique<platform::QtPrinter>(printer);
+        return std::make_unique<platform::QtPrinter>(printer, ownFiles());
     })
 {
     setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
@@ -140,7 +150,7 @@ void TPrnForm::FinishBtnClick()
         return;
     }
 
-    if (!dialogs().print(printer_))
+    if (!dialogs().print(printer_, ownFiles()))
         return;
     PrintEnv();
     SaveConfig();
