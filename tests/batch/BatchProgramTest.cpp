@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real postwain-batch program, run as a user runs it: no display, its exit statuses, its
 // messages, and what it writes and leaves alone.
+#include "batch/CommandLine.h"
 #include "settings/ConfigFile.h"
 #include "settings/Real6.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -277,6 +283,49 @@ TEST_F(BatchProgram, ProgressLineOnATerminalUnlessQuiet)
     };
     EXPECT_TRUE(onTerminal(QString()).contains("3 of 3 envelopes"));
     EXPECT_FALSE(onTerminal("--quiet").contains("envelopes"));
+}
+
+// Runs the command line in this process, as the ordinary user the test runs as, and gives
+// what it wrote to standard error.
+QString errorsOfRunning(const QStringList& arguments, batch::ExitStatus* status)
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    batch::Console console(out, err);
+    *status = batch::runCommandLine(QStringList{"postwain-batch"} + arguments, console);
+    std::rewind(err);
+    QByteArray text;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
+        text.append(buffer, qsizetype(n));
+    std::fclose(out);
+    std::fclose(err);
+    return QString::fromLocal8Bit(text);
+}
+
+// Run again as an ordinary user, where file modes bind.
+class PermissionsBatch : public BatchProgram {};
+
+TEST_F(PermissionsBatch, FilesThatMayNotBeWrittenAreReportedWithWhatToDo)
+{
+    if (fileModesIgnored())
+        GTEST_SKIP() << "file modes do not bind root; run again as an ordinary user";
+    batch::ExitStatus status{};
+
+    ASSERT_EQ(::chmod(settings::configFileName, 0444), 0);
+    QString err = errorsOfRunning({"print", "--pdf", "cards.pdf"}, &status);
+    EXPECT_EQ(status, batch::ExitStatus::Failure);
+    EXPECT_TRUE(err.contains("Postwain.Cfg: File access denied: the program opens it for reading "
+                             "and writing: make it readable and writable for you"))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists("cards.pdf"));
+    ASSERT_EQ(::chmod(settings::configFileName, 0644), 0);
+
+    ASSERT_EQ(::mkdir("out", 0555), 0);
+    err = errorsOfRunning({"print", "--pdf", "out/cards.pdf"}, &status);
+    EXPECT_EQ(status, batch::ExitStatus::Failure);
+    EXPECT_TRUE(err.contains("cannot write the file \"out/cards.pdf\"")) << err.toStdString();
+    EXPECT_TRUE(QDir("out").isEmpty());
 }
 
 } // namespace
