@@ -48,6 +48,12 @@ desktop=/usr/share/applications/postwain.desktop
 for file in /usr/bin/postwain "$desktop" /usr/share/icons/hicolor/scalable/apps/postwain.svg; do
     [ -f "$file" ] || fail "$file is not installed"
 done
+# The batch program beside the wizard, with its manual, starting without a display.
+[ -x /usr/bin/postwain-batch ] || fail "/usr/bin/postwain-batch is not installed"
+compgen -G '/usr/share/man/man1/postwain-batch.1*' >/dev/null ||
+    fail "the manual of postwain-batch is not installed"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/postwain-batch --version |
+    grep -q '^postwain-batch ' || fail "the installed postwain-batch does not start"
 grep -qx 'Categories=Office;Printing;' "$desktop" || fail "$desktop lacks its categories"
 launcher=$(sed -n 's/^Exec=//p' "$desktop")
 [ -x "$launcher" ] || fail "the desktop entry starts \"$launcher\", which is not a program"
