@@ -58,6 +58,13 @@ ExitStatus runPrint(const QCommandLineParser& options, Console& console)
     EnvelopeRun run(options);
     run.job().target.copies = copies;
 
+    std::unique_ptr<OutputFile> output;
+    if (!pdf.isEmpty())
+        output = std::make_unique<OutputFile>(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, run.job().target, output ? output->temporaryPath() : QString(), true);
+
+    // The printer is set up first, so that a missing one is reported before the check.
     if (options.isSet(QStringLiteral("check")) && !run.checkAll(console)) {
         if (!options.isSet(QStringLiteral("force"))) {
             console.message(QStringLiteral("nothing printed: mend the choices above, or print "
@@ -65,12 +72,6 @@ ExitStatus runPrint(const QCommandLineParser& options, Console& console)
             return ExitStatus::WouldCut;
         }
     }
-
-    std::unique_ptr<OutputFile> output;
-    if (!pdf.isEmpty())
-        output = std::make_unique<OutputFile>(pdf);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, run.job().target, output ? output->temporaryPath() : QString(), true);
 
     Progress progress(console, run.envelopeCount(), !options.isSet(QStringLiteral("quiet")));
     {
