@@ -173,6 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "preview needs --png FILE or --pdf FILE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BatchProgram, RunsOnTheFilesOfTheFolderThatDashCNames)
+{
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    for (const char* name : {"Postwain.Cfg", "Address.Fil", "Return.Fil"})
+        ASSERT_TRUE(QFile::rename(name, QStringLiteral("elsewhere/") + name));
+    const BatchResult result =
+        runBatch({"-C", "elsewhere", "print", "--records", "2", "--pdf", "two.pdf"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFile::exists("elsewhere/two.pdf")) << "relative names are taken in the folder";
+    const BatchResult after = runBatch({"print", "--pdf", "two.pdf", "-C", "elsewhere"});
+    EXPECT_EQ(after.exitCode, 0) << "-C after the command: " << after.err.toStdString();
+}
+
 TEST_F(BatchProgram, HelpAndVersionGoToStandardOutput)
 {
     const BatchResult help = runBatch({"--help"});
