@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "addressbook/AddressPage.h"
 
 #include "addressbook/AddrBook.h"
@@ -247,6 +248,7 @@ QStringList AddressPage::memoLines() const
 
 void AddressPage::emptyMemo()
 {
+    shown_.reset();
     emptyingMemo_ = true;
     memo_->clear();
     emptyingMemo_ = false;
@@ -317,21 +319,53 @@ void AddressPage::FormActivate()
         return;
     replaceChoices(firstLines);
     const std::int32_t count = std::int32_t(firstLines.size());
-    current_ = storedIndex();
-    if (current_ < 0 || current_ > count - 1)
-        current_ = 0;
-    ShowAddress(current_);
+    std::int32_t index = storedIndex();
+    if (index < 0 || index > count - 1)
+        index = 0;
+    showAsCurrent(index);
 }
 
 void AddressPage::ShowAddress(std::int32_t index)
 {
     if (!addressbook::Exists(book_))
         return;
+    shown_.reset();
     const addressbook::TAddrRec record = addressbook::ReadRecord(book_, index);
     choice_->setCurrentIndex(index);
     emptyMemo();
     for (const std::string& line : addressbook::RecordToLines(record))
         memo_->appendPlainText(fromBookText(line));
+    shown_ = record;
+}
+
+void AddressPage::showAsCurrent(std::int32_t index)
+{
+    // The index is the current one while the record's lines go into the memo, whose change
+    // sets the caption; a read that fails leaves it on the record that the memo still shows.
+    const std::int32_t previous = current_;
+    current_ = index;
+    try {
+        ShowAddress(index);
+    } catch (...) {
+        current_ = previous;
+        throw;
+    }
+}
+
+// After a Del Addr that deleted nothing: the choice list, the memo and the current index
+// from the book as it is, as an activation shows them.
+void AddressPage::showBookAgain(const addressbook::LineList& firstLines, std::int32_t index)
+{
+    replaceChoices(firstLines);
+    emptyMemo();
+    const auto count = std::int32_t(firstLines.size());
+    if (count == 0)
+        return;
+    if (index < 0 || index > count - 1)
+        index = 0;
+    showAsCurrent(index);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
 }
 
 void AddressPage::MemoChange()
@@ -371,11 +405,12 @@ void AddressPage::DownBtnClick()
         return;
     }
     const std::int32_t count = addressbook::RecordCount(book_);
-    if (current_ < count - 1)
-        ++current_;
+    std::int32_t index = current_;
+    if (index < count - 1)
+        ++index;
     else
         dialogs().beep();
-    ShowAddress(current_);
+    showAsCurrent(index);
     delBtn_->setEnabled(true);
     setRecordCaption();
 }
@@ -386,11 +421,12 @@ void AddressPage::UpBtnClick()
         showAlert(QStringLiteral("No Addresses have been saved."));
         return;
     }
-    if (current_ > 0)
-        --current_;
+    std::int32_t index = current_;
+    if (index > 0)
+        --index;
     else
         dialogs().beep();
-    ShowAddress(current_);
+    showAsCurrent(index);
     delBtn_->setEnabled(true);
     setRecordCaption();
 }
@@ -401,8 +437,7 @@ void AddressPage::ChoiceChange()
         showAlert(QString::fromLatin1(table_.noBookChoiceMessage));
         return;
     }
-    current_ = choice_->currentIndex();
-    ShowAddress(current_);
+    showAsCurrent(choice_->currentIndex());
     delBtn_->setEnabled(true);
     setRecordCaption();
 }
@@ -411,8 +446,24 @@ void AddressPage::DelBtnClick()
 {
     if (!addressbook::Exists(book_))
         return;
-    const addressbook::LineList remaining = addressbook::DeleteRecord(book_, current_);
-    replaceChoices(remaining);
+    if (!shown_) {
+        // No record of the book is on show (none was read, or its read failed): nothing that
+        // the user chose. The page shows the book as it is instead.
+        dialogs().beep();
+        showBookAgain(addressbook::FirstLines(book_), current_);
+        return;
+    }
+    // Only the record on show goes: another copy of the program may have changed the book
+    // since it was read, and moved another record to its index.
+    const addressbook::DeleteResult result = addressbook::DeleteRecord(book_, current_, *shown_);
+    if (!result.deleted) {
+        showAlert(QStringLiteral("The address book \"%1\" was changed by another copy of "
+                                 "Postwain. The page now shows the book as it is.")
+                      .arg(QString::fromLatin1(table_.book)));
+        showBookAgain(result.firstLines, result.expectedAt >= 0 ? result.expectedAt : current_);
+        return;
+    }
+    replaceChoices(result.firstLines);
     // The stored index, not the index of the record just deleted.
     current_ = std::int32_t(std::max<std::int64_t>(std::int64_t(storedIndex()) - 1, 0));
     emptyMemo();

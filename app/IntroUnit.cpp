@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/IntroUnit.h"
 
 #include "app/Wizard.h"
@@ -45,7 +46,7 @@ TIntroForm::TIntroForm(Wizard& wizard)
 
 void TIntroForm::FormActivate()
 {
-    settings::LoadConfig(Config);
+    settings::LoadConfig(Config, &configLoaded_);
 }
 
 void TIntroForm::NextBtnClick()

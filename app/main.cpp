@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtTranslations.h"
 
 #include <QApplication>
 
@@ -8,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
+    platform::installQtTranslations(app);
     platform::QtDialogs dialogs;
     Wizard wizard(
         {dialogs,

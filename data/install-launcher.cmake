@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at install time, when the final prefix is known (cmake --install --prefix, or /usr in
 # the Debian package): the desktop entry names the launcher by its full path, and the
 # launcher names the program.

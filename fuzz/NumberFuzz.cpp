@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary text as a number, as the size page reads what is typed into its edits.
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Errors.h"

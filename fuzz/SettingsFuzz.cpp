@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a settings file of arbitrary bytes, as the welcome page does, and saves it back.
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Errors.h"

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/PrnUnit.h"
 
 #include "addressbook/AddrUnit.h"
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
+#include "app/IntroUnit.h"
 #include "app/Wizard.h"
 #include "platform/core/Errors.h"
 #include "platform/qt/Fonts.h"
@@ -147,6 +149,14 @@ void TPrnForm::FinishBtnClick()
 
 void TPrnForm::SaveConfig()
 {
+    // A record that no load filled holds zeros, not the user's settings, which the file that
+    // could not be read at the start may still hold: it is not overwritten with them.
+    if (!wizard().IntroForm->configLoaded() && settings::ConfigFileExists()) {
+        showAlert(QStringLiteral("The settings were not saved: \"%1\" could not be read when "
+                                 "Postwain started, so it was left as it is.")
+                      .arg(QString::fromLatin1(settings::configFileName)));
+        return;
+    }
     settings::SaveConfig(config());
 }
 

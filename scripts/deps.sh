@@ -1,24 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the wizard need, when missing.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages of one or more sets, when missing:
+#   run      building and running the wizard: compiler, CMake, Qt, fonts, CUPS client
+#            libraries, the translations of Qt's own dialogs
+#   package  run, and what building the Debian package needs (cpack's dpkg-shlibdeps)
+#   test     package, and everything the tests and CI need: test and benchmark libraries,
+#            a CUPS scheduler with a PDF queue, clang with its sanitizer and fuzzer run-time,
+#            a private X server and its tools, and the package checkers
+# Without a set it installs the test set, everything.
 set -euo pipefail
 
-packages=(
+run=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev locales
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation
+    qt6-base-dev libgl-dev libcups2-dev
+    fonts-liberation qt6-translations-l10n
+)
+package=(
+    "${run[@]}"
+    dpkg-dev file
+)
+test=(
+    "${package[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev locales
     cups printer-driver-cups-pdf poppler-utils
     clang-14 libclang-rt-14-dev
-    xvfb xauth
-    dpkg-dev file
-    xdotool imagemagick
+    xvfb xauth xdotool imagemagick
+    lintian appstream desktop-file-utils
 )
+
+usage() {
+    echo "usage: $0 [run|package|test]..." >&2
+    exit 2
+}
+
+packages=()
+for set in "${@:-test}"; do
+    case $set in
+    run) packages+=("${run[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *) usage ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures in docs/screenshots: starts the built wizard on a private X server in a
 # scratch folder, walks every page as a user would (a catalogue size, a recipient and a
 # return address typed and saved, an instruction line, the feed "Horizontal" at "Center"),
@@ -42,10 +43,11 @@ xdrive_start
 # The program keeps its files in the folder it runs in. It runs as the desktop menu starts
 # it, in the folder Postwain of the home folder, but of a scratch home: the pictures show a
 # first run, no real address book is touched, and the print dialog offers its PDF file in
-# that folder, as it does for a user.
+# that folder, as it does for a user. The print dialog is Qt's and speaks the user's
+# language; the pictures show it in English whatever the language of the session.
 home=$scratch/home
 mkdir -p "$home/Postwain"
-(cd "$home/Postwain" && HOME=$home exec "$program") &
+(cd "$home/Postwain" && HOME=$home LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= exec "$program") &
 program_pid=$!
 
 page=$(xdrive_window "Postwain" 30) || fail "the welcome page did not come up"

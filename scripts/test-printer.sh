@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private CUPS scheduler with one PDF-writing queue (cups-pdf), for the test that prints the
 # envelope through CUPS. Sourced by ./test.sh: start_test_printer exports CUPS_SERVER and
 # POSTWAIN_CUPS_QUEUE / POSTWAIN_CUPS_OUTPUT for the tests, stop_test_printer ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/ConfigRec.h"
@@ -6,10 +7,15 @@ namespace settings {
 
 inline constexpr const char* configFileName = "Postwain.Cfg";
 
+// A settings file, not a directory, is in the working directory.
+bool ConfigFileExists();
+
 // Fills `config` from the settings file in the working directory, or applies the defaults
 // when there is none. A short file replaces only the first bytes and then raises "Read
-// beyond end of file". Raises EInOutError at the step that fails.
-void LoadConfig(TConfigRec& config);
+// beyond end of file". Raises EInOutError at the step that fails. `filled`, when given, is
+// set to true as soon as `config` holds the defaults or what was read from the file, also
+// when a later step fails; it is never set to false.
+void LoadConfig(TConfigRec& config, bool* filled = nullptr);
 
 // Writes `config` as the settings file's one record. The record goes to a temporary file
 // first, which replaces the settings file only once it is safely on the disk: a failed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Real6.h"
 
 #include "platform/core/Errors.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as an ordinary user, so that file modes bind it: root ignores them.
 # As root, the program is copied where that user can reach it and run as "nobody".
 set -euo pipefail

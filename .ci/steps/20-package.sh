@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt, starts the installed wizard the way the
-# desktop menu does, checks that the welcome page comes up, presses Cancel and expects the
-# program to end with code 0 without writing its settings. Removes the package again.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package and checks it as Debian would: lintian with no error and no
+# warning, the AppStream metadata and the desktop entry valid, a compressed man page for
+# every program. Installs it with apt, starts the installed wizard the way the desktop menu
+# does, checks that the welcome page comes up, presses Cancel and expects the program to end
+# with code 0 without writing its settings. Removes the package again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -30,31 +33,68 @@ fail() {
     exit 1
 }
 
+"$root/scripts/deps.sh" test # lintian, appstreamcli and desktop-file-validate among them
 "$root/scripts/build.sh"
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 debs=("$work"/package/postwain_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no .deb"
 echo "built $(basename "${debs[0]}"): $(dpkg-deb -f "${debs[0]}" Depends)"
-for need in libqt6widgets6 libqt6printsupport6 libqt6gui6 fonts-liberation; do
+for need in libqt6widgets6 libqt6printsupport6 libqt6gui6 fonts-liberation qt6-translations-l10n; do
     dpkg-deb -f "${debs[0]}" Depends | grep -Eq "(^|, )$need( |,|$)" ||
         fail "the package does not depend on $need"
 done
+
+# The package's version, the Debian changelog's newest entry and the AppStream metadata's
+# newest release name the same release.
+version=$(dpkg-deb -f "${debs[0]}" Version)
+changelog_version=$(dpkg-parsechangelog -l "$root/data/debian/changelog" -S Version)
+[ "$changelog_version" = "$version" ] ||
+    fail "the package is version $version, its changelog's newest entry $changelog_version"
+release=$(grep -o -m 1 '<release version="[^"]*"' "$root"/data/*.metainfo.xml | cut -d '"' -f 2)
+[ "$release" = "${version%-*}" ] ||
+    fail "the package is version $version, the AppStream metadata's newest release $release"
+
+# lintian exits non-zero on any error or warning; overrides are in the package itself.
+if ! lintian --fail-on error,warning --info "${debs[0]}" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    fail "lintian found errors or warnings in $(basename "${debs[0]}")"
+fi
+! grep -E '^[EW]: ' "$work/lintian.log" || fail "lintian found errors or warnings"
+echo "package: lintian reports no error and no warning"
+# The metadata as software centres read it from the package: the component and its
+# desktop entry together.
+dpkg-deb -x "${debs[0]}" "$work/tree"
+appstreamcli validate-tree --explain "$work/tree" ||
+    fail "the package's AppStream metadata or desktop entry is not valid"
 
 "${sudo_cmd[@]}" apt-get install -y -qq --reinstall "${debs[0]}" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get could not install the package"; }
 installed=true
 
 desktop=/usr/share/applications/postwain.desktop
-for file in /usr/bin/postwain "$desktop" /usr/share/icons/hicolor/scalable/apps/postwain.svg; do
+metainfo=/usr/share/metainfo/org.postwain.postwain.metainfo.xml
+for file in /usr/bin/postwain "$desktop" "$metainfo" /usr/share/doc/postwain/copyright \
+    /usr/share/doc/postwain/changelog.Debian.gz; do
     [ -f "$file" ] || fail "$file is not installed"
 done
-# The batch program beside the wizard, with its manual, starting without a display.
+# The batch program beside the wizard, starting without a display.
 [ -x /usr/bin/postwain-batch ] || fail "/usr/bin/postwain-batch is not installed"
-compgen -G '/usr/share/man/man1/postwain-batch.1*' >/dev/null ||
-    fail "the manual of postwain-batch is not installed"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/postwain-batch --version |
     grep -q '^postwain-batch ' || fail "the installed postwain-batch does not start"
-grep -qx 'Categories=Office;Printing;' "$desktop" || fail "$desktop lacks its categories"
+grep -qx 'Categories=Office;Publishing;Qt;' "$desktop" || fail "$desktop lacks its categories"
+desktop-file-validate "$desktop" || fail "$desktop is not a valid desktop entry"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+    fail "the desktop entry's icon \"$icon\" is not installed"
+appstreamcli validate --explain "$metainfo" || fail "$metainfo is not valid AppStream metadata"
+grep -q '<launchable type="desktop-id">postwain.desktop</launchable>' "$metainfo" ||
+    fail "$metainfo does not name the desktop entry as its launchable"
+# Every program of the package has its man page, compressed.
+for program in $(dpkg -L postwain | grep '^/usr/bin/'); do
+    man -w "$(basename "$program")" | grep -q "/man1/$(basename "$program").1.gz$" ||
+        fail "$program has no compressed man page"
+done
+echo "package: desktop entry, icon, AppStream metadata and man pages checked"
 launcher=$(sed -n 's/^Exec=//p' "$desktop")
 [ -x "$launcher" ] || fail "the desktop entry starts \"$launcher\", which is not a program"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs each for a bounded time, starting from the corpus of real files in fuzz/corpus.
 set -euo pipefail
@@ -7,7 +8,7 @@ build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-45}
 targets=(settings book number)
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
     -DPOSTWAIN_TESTS=OFF -DPOSTWAIN_FUZZ=ON \

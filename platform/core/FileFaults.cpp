@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/FileFaults.h"
 
 namespace platform {
@@ -31,6 +32,10 @@ std::string_view fileStepName(FileStep step)
         return "rename";
     case FileStep::Flush:
         return "flush";
+    case FileStep::Truncate:
+        return "truncate";
+    case FileStep::Permissions:
+        return "permissions";
     }
     return "unknown";
 }

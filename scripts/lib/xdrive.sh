@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Drives the wizard's real windows on a private X server (Xvfb), as a user would: find a page
 # by its caption, click at a point of it, type, take a picture. Sourced by the scripts that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building records from memo lines and reading them back.
 #include "addressbook/AddrRec.h"
 

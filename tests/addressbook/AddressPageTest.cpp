@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two address pages, driven through their widgets under the offscreen platform.
 #include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"
@@ -690,7 +691,7 @@ TEST_P(PageTest, WindowsLatinBookReadsBackWithItsAccents)
     EXPECT_EQ(Bytes(all.begin() + 714, all.end()), recordBytes({"?ssel", "Caf\xE9"}));
 }
 
-TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord)
+TEST_P(PageTest, FailedWriteOfASaveLeavesTheBookAndTheIndexPastTheLastRecord)
 {
     const Bytes old = bookOf(2);
     writeBook(old);
@@ -706,8 +707,7 @@ TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord)
     EXPECT_EQ(current(), 2);
     EXPECT_EQ(caption(), recordCaption(1)); // as the memo change left it
     EXPECT_EQ(choice()->count(), 2);
-    EXPECT_TRUE(std::equal(old.begin(), old.end(), bookBytes().begin()));
-    EXPECT_EQ(addressbook::RecordCount(kind().book), 2);
+    EXPECT_EQ(bookBytes(), old) << "the part of the record written was not cut off";
 }
 
 TEST_P(PageTest, FailedDeleteKeepsTheBookTheMemoAndTheIndex)
@@ -760,9 +760,10 @@ TEST_P(PermissionsPage, ReadOnlyBookIsReportedAndLeftAsItWas)
     EXPECT_EQ(dialogs.take(), QStringList{"error: File access denied"});
     memo()->setPlainText("new");
     save();
+    // No record could be shown, so Del Addr deletes nothing: it beeps and lists the book again.
     click("DelBtn");
     EXPECT_EQ(dialogs.take(),
-              (QStringList{"error: File access denied", "error: File access denied"}));
+              (QStringList{"error: File access denied", "beep", "error: File access denied"}));
     EXPECT_EQ(memo()->toPlainText(), "new");
     EXPECT_EQ(bookBytes(), old);
 }

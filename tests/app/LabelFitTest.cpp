@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption and label of every page fits its fixed size in the fonts that Linux puts in
 // place of the pages' faces.
 #include "addressbook/AddrUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs, closed by a timer once they are open.
 #include "platform/qt/QtDialogs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole wizard printing through a CUPS queue that writes PDF files (cups-pdf), as a
 // user's print does. ./test.sh starts a private CUPS scheduler with such a queue and names
 // it in POSTWAIN_CUPS_QUEUE, the folder the queue writes to in POSTWAIN_CUPS_OUTPUT and the

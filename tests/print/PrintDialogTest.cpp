@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real print dialog, closed by a timer as a user would close it.
 #include "platform/qt/QtDialogs.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the program killed in the middle of an append to or a delete from an address
 // book: the book is then the old content or the new, never missing; an append may leave
 // part of its record after the last whole one, which the book does not count.

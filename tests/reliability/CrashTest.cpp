@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the program killed in the middle of a save of the settings or of a change to
 // an address book: what it was writing is either still the old content or already the new.
 #include "settings/ConfigFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "size/SizeUnit.h"
 #include "addressbook/AddrUnit.h"
 #include "app/IntroUnit.h"

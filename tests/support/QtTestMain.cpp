@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point for tests that create widgets: one QApplication for the whole run.
 #include "platform/qt/Fonts.h"
 
