@@ -11,8 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 
 namespace batch {

@@ -10,7 +10,6 @@
 
 #include <QPrinter>
 
-#include <limits>
 #include <memory>
 
 namespace batch {
