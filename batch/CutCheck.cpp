@@ -12,14 +12,21 @@ namespace {
 using envelope::FeedOrientation;
 using envelope::FeedPosition;
 
-Overrun overrunOf(const QRect& inner, const QRect& outer)
+// Less than a hundredth of an inch cuts nothing that shows; the layout's halving of odd dot
+// counts in two ways puts blocks a dot past the outline it derives.
+int visible(int dots, int resolution)
+{
+    return dots * 100 >= resolution ? dots : 0;
+}
+
+Overrun overrunOf(const QRect& inner, const QRect& outer, int resolution)
 {
     // Edges as a box's sides: x to x + width.
     return {
-        std::max(0, outer.x() - inner.x()),
-        std::max(0, outer.y() - inner.y()),
-        std::max(0, (inner.x() + inner.width()) - (outer.x() + outer.width())),
-        std::max(0, (inner.y() + inner.height()) - (outer.y() + outer.height())),
+        visible(outer.x() - inner.x(), resolution),
+        visible(outer.y() - inner.y(), resolution),
+        visible((inner.x() + inner.width()) - (outer.x() + outer.width()), resolution),
+        visible((inner.y() + inner.height()) - (outer.y() + outer.height()), resolution),
     };
 }
 
@@ -79,14 +86,14 @@ struct CutCheck::Alternative {
 QList<Cut> findCuts(const PagePlan& plan)
 {
     QList<Cut> cuts;
-    const Overrun larger{0, 0, std::max(0, plan.envelope.width() - plan.sheet.width()),
-                         std::max(0, plan.envelope.height() - plan.sheet.height())};
+    const Overrun larger{0, 0, visible(plan.envelope.width() - plan.sheet.width(), plan.resolution),
+                         visible(plan.envelope.height() - plan.sheet.height(), plan.resolution)};
     if (larger.any())
         cuts.append({Cut::Kind::EnvelopeLargerThanSheet, BlockKind::Recipient, larger});
     for (const TextBlock& block : plan.blocks) {
-        if (const Overrun o = overrunOf(block.box, plan.envelope); o.any())
+        if (const Overrun o = overrunOf(block.box, plan.envelope, plan.resolution); o.any())
             cuts.append({Cut::Kind::OffEnvelope, block.kind, o});
-        if (const Overrun o = overrunOf(block.box, plan.printable); o.any())
+        if (const Overrun o = overrunOf(block.box, plan.printable, plan.resolution); o.any())
             cuts.append({Cut::Kind::OffPrintableArea, block.kind, o});
     }
     return cuts;

@@ -38,7 +38,8 @@ struct Cut {
 };
 
 // What on the page would be cut: an envelope larger than the sheet in the page orientation
-// of its feed, and every block that reaches past the envelope or the printable area.
+// of its feed, and every block that reaches past the envelope or the printable area, each by
+// a hundredth of an inch or more.
 QList<Cut> findCuts(const PagePlan& plan);
 
 // Checks the envelopes of a job before they print and says, for each thing that would be

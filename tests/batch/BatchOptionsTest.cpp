@@ -237,6 +237,21 @@ TEST(FindCuts, TheEnvelopeLargerThanTheSheetAndEveryBlockPastAnEdge)
     EXPECT_EQ(cuts[2].overrun.bottom, 10);
 }
 
+TEST(FindCuts, LessThanAHundredthOfAnInchCutsNothing)
+{
+    using batch::BlockKind;
+    const QRect sheet(-100, -100, 12000, 6000);
+    const QRect printable(0, 0, 11800, 5800);
+    const QRect envelope(0, 0, 11400, 4950);
+    batch::PagePlan plan =
+        planOf(sheet, printable, envelope, {{BlockKind::ReturnAddress, QRect(-11, 0, 2000, 400)}});
+    plan.resolution = 1200;
+    EXPECT_TRUE(batch::findCuts(plan).isEmpty()) << "11 dots at 1200 dots per inch";
+    plan.blocks[0].box.moveLeft(-12);
+    ASSERT_EQ(batch::findCuts(plan).size(), 2);
+    EXPECT_EQ(batch::findCuts(plan)[0].overrun.left, 12);
+}
+
 TEST(Progress, DurationsReadAsAPersonWouldSayThem)
 {
     EXPECT_EQ(batch::durationText(0.2), "1 s");
