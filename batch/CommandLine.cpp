@@ -152,6 +152,10 @@ ExitStatus runCommandLine(const QStringList& arguments, Console& console)
         if (error.status() == ExitStatus::UsageError)
             console.message(QStringLiteral("'postwain-batch --help' shows how to use it"));
         return error.status();
+    } catch (const platform::EOverflow&) {
+        console.message(QStringLiteral("the envelope is too large for the printer's dots: "
+                                       "choose a smaller --size"));
+        return ExitStatus::Failure;
     } catch (const platform::Error& error) {
         console.message(
             QString::fromLocal8Bit(error.message().data(), qsizetype(error.message().size())));
