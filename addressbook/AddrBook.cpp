@@ -2,10 +2,12 @@
 #include "addressbook/AddrBook.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileReplacement.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharingLock.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace addressbook {
@@ -46,6 +48,22 @@ void collectFirstLines(LineList& lines, const TAddrRec* records, std::int32_t n)
         lines.push_back(std::string_view(records[i].Line1.Chars, records[i].Line1.length()));
 }
 
+// The number of records of the open book, refused when it is, or with `adding` more records
+// would be, above the largest book.
+std::int32_t countOf(RecordFile& file, std::int64_t adding = 0)
+{
+    const std::int64_t count = file.size();
+    if (count > maxBookRecords - adding)
+        throw platform::EInOutError(platform::EInOutError::AccessDenied,
+                                    "The address book \"" + file.name() + "\" is too large");
+    return std::int32_t(count);
+}
+
+bool sameRecord(const TAddrRec& a, const TAddrRec& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 LineList readFirstLines(RecordFile& file, std::int32_t count)
 {
     LineList lines = listFor(count);
@@ -66,7 +84,7 @@ std::int32_t RecordCount(const std::string& book)
 {
     RecordFile file(book, addrRecSize);
     file.reset();
-    const std::int32_t count = file.size();
+    const std::int32_t count = countOf(file);
     file.close();
     return count;
 }
@@ -75,6 +93,7 @@ TAddrRec ReadRecord(const std::string& book, std::int32_t index)
 {
     RecordFile file(book, addrRecSize);
     file.reset();
+    countOf(file);
     TAddrRec record{};
     file.seek(index);
     file.read(&record);
@@ -86,7 +105,7 @@ LineList FirstLines(const std::string& book)
 {
     RecordFile file(book, addrRecSize);
     file.reset();
-    const std::int32_t count = file.size();
+    const std::int32_t count = countOf(file);
     LineList lines = readFirstLines(file, count);
     file.close();
     return lines;
@@ -100,36 +119,84 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
     platform::SharingLock lock;
     RecordFile file(book, addrRecSize);
     if (!RecordFile::exists(book)) {
-        file.rewrite();
+        file.create();
         file.close();
     }
     file.reset();
-    file.seek(file.size());
-    const std::int32_t index = file.position();
+    const std::int32_t count = countOf(file, 1);
+    file.seek(count);
+    const auto index = std::int32_t(file.position());
     if (indexKnown)
         indexKnown(index);
-    file.write(&record);
-    file.flush();
+    try {
+        file.write(&record);
+        file.flush();
+    } catch (...) {
+        // No part of a record that was not stored stays behind. Should the cut fail too, the
+        // stray bytes are not counted as a record and the next append writes over them.
+        try {
+            file.truncate(count);
+        } catch (const platform::EInOutError&) {
+        }
+        throw;
+    }
     file.seek(0);
     AppendResult result{index, readFirstLines(file, index + 1)};
     file.close();
     return result;
 }
 
-LineList DeleteRecord(const std::string& book, std::int32_t index)
+namespace {
+
+// The record at `index` of the open book is `expected`.
+bool holdsAt(RecordFile& file, std::int32_t count, std::int32_t index, const TAddrRec& expected)
+{
+    if (index < 0 || index >= count)
+        return false;
+    TAddrRec found;
+    file.seek(index);
+    file.read(&found);
+    return sameRecord(found, expected);
+}
+
+// The first lines of the open book's records, and where `expected` is among them.
+DeleteResult leftAsItIs(RecordFile& file, std::int32_t count, const TAddrRec& expected)
+{
+    DeleteResult result{false, listFor(count), -1};
+    file.seek(0);
+    readChunks(file, count, [&](const TAddrRec* records, std::int32_t n, std::int32_t start) {
+        collectFirstLines(result.firstLines, records, n);
+        for (std::int32_t i = 0; i < n && result.expectedAt < 0; ++i)
+            if (sameRecord(records[i], expected))
+                result.expectedAt = start + i;
+    });
+    return result;
+}
+
+DeleteResult deleteRecord(const std::string& book, std::int32_t index, const TAddrRec* expected)
 {
     // Held until the renamed book is on the disk: no other copy of the program may open the
     // book or the scratch file in between.
     platform::SharingLock lock;
-    RecordFile scratch(scratchFileName, addrRecSize);
-    scratch.rewrite();
     RecordFile file(book, addrRecSize);
     file.reset();
-    const std::int32_t count = file.size();
+    const std::int32_t count = countOf(file);
+    if (expected) {
+        if (!holdsAt(file, count, index, *expected)) {
+            DeleteResult result = leftAsItIs(file, count, *expected);
+            file.close();
+            return result;
+        }
+        file.seek(0);
+    }
+
+    platform::FileReplacement replacement(book, scratchFileName, addrRecSize);
+    replacement.begin();
+    RecordFile& scratch = replacement.file();
 
     // The remaining records' first lines are taken as the records are copied: they are the
     // bytes that the scratch file receives.
-    LineList remaining = listFor(count);
+    DeleteResult result{true, listFor(count), -1};
     readChunks(file, count, [&](const TAddrRec* records, std::int32_t n, std::int32_t start) {
         // The records of this chunk before and after the deleted one, copied byte for byte.
         const auto cut = std::int32_t(std::clamp<std::int64_t>(std::int64_t(index) - start, 0, n));
@@ -137,7 +204,7 @@ LineList DeleteRecord(const std::string& book, std::int32_t index)
         for (const auto& [from, to] : {std::pair{0, cut}, std::pair{resume, n}}) {
             if (to > from) {
                 scratch.writeMany(records + from, to - from);
-                collectFirstLines(remaining, records + from, to - from);
+                collectFirstLines(result.firstLines, records + from, to - from);
             }
         }
     });
@@ -145,16 +212,28 @@ LineList DeleteRecord(const std::string& book, std::int32_t index)
     scratch.flush();
     file.close();
     scratch.close();
-    RecordFile::rename(scratchFileName, book);
+    replacement.putInPlace();
     // From the rename on, the new book is the book. A directory flush that fails now is not
     // raised: the page would take the delete for failed and keep the deleted record as its
     // current one, and the next Del Addr would take the record after it. Should the rename
     // not reach the disk, a power cut brings back the old book whole.
     try {
-        RecordFile::flushDirectory();
+        replacement.flushDirectory();
     } catch (const platform::EInOutError&) {
     }
-    return remaining;
+    return result;
+}
+
+} // namespace
+
+LineList DeleteRecord(const std::string& book, std::int32_t index)
+{
+    return deleteRecord(book, index, nullptr).firstLines;
+}
+
+DeleteResult DeleteRecord(const std::string& book, std::int32_t index, const TAddrRec& expected)
+{
+    return deleteRecord(book, index, &expected);
 }
 
 } // namespace addressbook

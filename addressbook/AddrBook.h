@@ -19,6 +19,10 @@ inline constexpr const char* addressBookName = "Address.Fil";
 inline constexpr const char* returnBookName = "Return.Fil";
 // The rewrite of a delete goes through this file; both books use it.
 inline constexpr const char* scratchFileName = "XXX.XXX";
+// A book of more records is refused by every operation, never written into or shrunk: its
+// records could not all be numbered and listed. Far more than any book of addresses holds,
+// and a list that the pages can still hold in memory.
+inline constexpr std::int64_t maxBookRecords = std::int64_t(1) << 22;
 
 // A file, not a directory, of that name.
 bool Exists(const std::string& book);
@@ -36,7 +40,8 @@ struct AppendResult {
 
 // Writes `record` after the last whole record, creating the book when it is missing, and
 // makes it durable before returning. `indexKnown` hears the new record's index as soon as
-// it is known, before the write, so that a caller holds it even when the write fails.
+// it is known, before the write, so that a caller holds it even when the write fails. A
+// write or flush that fails cuts the book back to its records before the error is raised.
 AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
                           const std::function<void(std::int32_t)>& indexKnown = {});
 
@@ -45,5 +50,21 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
 // scratch file, made durable and then renamed over the book in one step, so that a failure
 // at any step leaves either the old book or the new one under the book's name.
 LineList DeleteRecord(const std::string& book, std::int32_t index);
+
+struct DeleteResult {
+    // False when the book no longer held the expected record at the index: nothing was
+    // deleted.
+    bool deleted;
+    // The Line1 texts of the book's records after the call, in file order.
+    LineList firstLines;
+    // When nothing was deleted: the index of the first record equal to the expected one, or
+    // -1 when the book holds none.
+    std::int32_t expectedAt;
+};
+
+// Deletes the record at `index` like DeleteRecord, but only when it is still `expected`,
+// byte for byte: another copy of the program may have changed the book since the caller
+// read it. The check and the delete are one operation under the sharing lock.
+DeleteResult DeleteRecord(const std::string& book, std::int32_t index, const TAddrRec& expected);
 
 } // namespace addressbook

@@ -7,9 +7,9 @@
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Labels.h"
+#include "platform/qt/PushButton.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 #include <QStringListModel>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -43,10 +44,9 @@ QFont groupFont()
 
 QPushButton* addButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    auto* b = new platform::PushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -59,6 +59,8 @@ QToolButton* addPictureButton(QWidget* parent, const char* name, const QIcon& pi
     b->setIcon(picture);
     b->setIconSize(QSize(16, 16));
     b->setCheckable(toggles);
+    // Picture buttons are for the mouse: they never take the focus.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -87,6 +89,38 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
+
+// The choice list changes only when the user picks an item: in its open list, or with the
+// keys while it has the focus. A wheel turned over the closed box would pick the next record
+// and replace what the memo holds; the wheel goes on to the page instead.
+class ChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+// A character as it looks, in quotes, or by its code point where it shows nothing of its own.
+QString characterName(const QString& character)
+{
+    const char32_t code = character.toUcs4().value(0);
+    const bool shows = QChar::isPrint(code) && !QChar::isSpace(code) && !QChar::isMark(code);
+    if (shows)
+        return QLatin1Char('"') + character + QLatin1Char('"');
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString outsideBookWarning(const QStringList& characters)
+{
+    QStringList names;
+    for (const QString& character : characters)
+        names << characterName(character);
+    return QStringLiteral("WARNING! The %1 %2 cannot be stored in the address book and will be "
+                          "replaced by \"?\".")
+        .arg(characters.size() == 1 ? QStringLiteral("character") : QStringLiteral("characters"),
+             names.join(QStringLiteral(", ")));
+}
 
 // The first `length` characters, a character outside the basic plane counting as one.
 QString leftCharacters(const QString& text, qsizetype length)
@@ -153,7 +187,7 @@ void AddressPage::buildAddressGroup()
     addrBox_->setFont(groupFont());
     platform::setTextColor(addrBox_, Qt::black);
 
-    choice_ = new QComboBox(addrBox_);
+    choice_ = new ChoiceBox(addrBox_);
     choice_->setObjectName(QString::fromLatin1(table_.choiceName));
     choice_->setGeometry(16, 16, 345, 24);
     // A book can hold many thousand addresses: the list is filled in one step through its
@@ -248,6 +282,7 @@ QStringList AddressPage::memoLines() const
 
 void AddressPage::emptyMemo()
 {
+    shown_.reset();
     emptyingMemo_ = true;
     memo_->clear();
     emptyingMemo_ = false;
@@ -267,10 +302,8 @@ void AddressPage::setRecordCaption()
 
 void AddressPage::fillFontNames(const QString& name)
 {
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
     fontName_->clear();
-    fontName_->addItems(families);
+    fontName_->addItems(platform::fontFamilies());
     fontName_->setCurrentIndex(fontName_->findText(name, Qt::MatchFixedString));
     fontName_->setEditText(name);
 }
@@ -318,21 +351,53 @@ void AddressPage::FormActivate()
         return;
     replaceChoices(firstLines);
     const std::int32_t count = std::int32_t(firstLines.size());
-    current_ = storedIndex();
-    if (current_ < 0 || current_ > count - 1)
-        current_ = 0;
-    ShowAddress(current_);
+    std::int32_t index = storedIndex();
+    if (index < 0 || index > count - 1)
+        index = 0;
+    showAsCurrent(index);
 }
 
 void AddressPage::ShowAddress(std::int32_t index)
 {
     if (!addressbook::Exists(book_))
         return;
+    shown_.reset();
     const addressbook::TAddrRec record = addressbook::ReadRecord(book_, index);
     choice_->setCurrentIndex(index);
     emptyMemo();
     for (const std::string& line : addressbook::RecordToLines(record))
         memo_->appendPlainText(fromBookText(line));
+    shown_ = record;
+}
+
+void AddressPage::showAsCurrent(std::int32_t index)
+{
+    // The index is the current one while the record's lines go into the memo, whose change
+    // sets the caption; a read that fails leaves it on the record that the memo still shows.
+    const std::int32_t previous = current_;
+    current_ = index;
+    try {
+        ShowAddress(index);
+    } catch (...) {
+        current_ = previous;
+        throw;
+    }
+}
+
+// After a Del Addr that deleted nothing: the choice list, the memo and the current index
+// from the book as it is, as an activation shows them.
+void AddressPage::showBookAgain(const addressbook::LineList& firstLines, std::int32_t index)
+{
+    replaceChoices(firstLines);
+    emptyMemo();
+    const auto count = std::int32_t(firstLines.size());
+    if (count == 0)
+        return;
+    if (index < 0 || index > count - 1)
+        index = 0;
+    showAsCurrent(index);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
 }
 
 void AddressPage::MemoChange()
@@ -354,9 +419,13 @@ void AddressPage::SaveClick()
         showAlert(QStringLiteral("Nothing to Save"));
         return;
     }
-    const addressbook::BuiltRecord built = addressbook::LinesToRecord(toBookLines(memoLines()));
+    const QStringList lines = memoLines();
+    const addressbook::BuiltRecord built = addressbook::LinesToRecord(toBookLines(lines));
     if (built.overflow)
         showAlert(QStringLiteral("WARNING! Only seven address lines will be saved."));
+    // The record is stored as it is; the user learns which characters become "?".
+    if (const QStringList outside = charactersOutsideBook(lines); !outside.isEmpty())
+        showAlert(outsideBookWarning(outside));
     const addressbook::AppendResult appended = addressbook::AppendRecord(
         book_, built.record, [this](std::int32_t index) { current_ = index; });
     replaceChoices(appended.firstLines);
@@ -372,11 +441,12 @@ void AddressPage::DownBtnClick()
         return;
     }
     const std::int32_t count = addressbook::RecordCount(book_);
-    if (current_ < count - 1)
-        ++current_;
+    std::int32_t index = current_;
+    if (index < count - 1)
+        ++index;
     else
         dialogs().beep();
-    ShowAddress(current_);
+    showAsCurrent(index);
     delBtn_->setEnabled(true);
     setRecordCaption();
 }
@@ -387,11 +457,12 @@ void AddressPage::UpBtnClick()
         showAlert(QStringLiteral("No Addresses have been saved."));
         return;
     }
-    if (current_ > 0)
-        --current_;
+    std::int32_t index = current_;
+    if (index > 0)
+        --index;
     else
         dialogs().beep();
-    ShowAddress(current_);
+    showAsCurrent(index);
     delBtn_->setEnabled(true);
     setRecordCaption();
 }
@@ -402,8 +473,7 @@ void AddressPage::ChoiceChange()
         showAlert(QString::fromLatin1(table_.noBookChoiceMessage));
         return;
     }
-    current_ = choice_->currentIndex();
-    ShowAddress(current_);
+    showAsCurrent(choice_->currentIndex());
     delBtn_->setEnabled(true);
     setRecordCaption();
 }
@@ -412,8 +482,24 @@ void AddressPage::DelBtnClick()
 {
     if (!addressbook::Exists(book_))
         return;
-    const addressbook::LineList remaining = addressbook::DeleteRecord(book_, current_);
-    replaceChoices(remaining);
+    if (!shown_) {
+        // No record of the book is on show (none was read, or its read failed): nothing that
+        // the user chose. The page shows the book as it is instead.
+        dialogs().beep();
+        showBookAgain(addressbook::FirstLines(book_), current_);
+        return;
+    }
+    // Only the record on show goes: another copy of the program may have changed the book
+    // since it was read, and moved another record to its index.
+    const addressbook::DeleteResult result = addressbook::DeleteRecord(book_, current_, *shown_);
+    if (!result.deleted) {
+        showAlert(QStringLiteral("The address book \"%1\" was changed by another copy of "
+                                 "Postwain. The page now shows the book as it is.")
+                      .arg(QString::fromLatin1(table_.book)));
+        showBookAgain(result.firstLines, result.expectedAt >= 0 ? result.expectedAt : current_);
+        return;
+    }
+    replaceChoices(result.firstLines);
     // The stored index, not the index of the record just deleted.
     current_ = std::int32_t(std::max<std::int64_t>(std::int64_t(storedIndex()) - 1, 0));
     emptyMemo();

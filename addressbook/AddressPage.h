@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "addressbook/AddrRec.h"
 #include "addressbook/LineList.h"
 #include "app/WizardPage.h"
 #include "platform/qt/MemoText.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,8 @@ private:
 
     void emptyMemo();
     void replaceChoices(const addressbook::LineList& firstLines);
+    void showAsCurrent(std::int32_t index);
+    void showBookAgain(const addressbook::LineList& firstLines, std::int32_t index);
     void setRecordCaption();
     void fillFontNames(const QString& name);
     int selectedSizePosition() const;
@@ -144,6 +148,9 @@ private:
     QPushButton* downBtn_ = nullptr;
     QPushButton* upBtn_ = nullptr;
 
+    // The record on show as it was read from the book, which is what Del Addr may delete;
+    // nothing when no record is on show or its read failed.
+    std::optional<addressbook::TAddrRec> shown_;
     platform::TextFont memoFont_;
     // The colour that the colour dialog opens on: the one last chosen in it.
     QColor dialogColor_ = Qt::black;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "addressbook/BookText.h"
 
+#include "addressbook/AddrRec.h"
 #include "platform/core/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -58,4 +60,22 @@ QStringList fromBookLines(const addressbook::LineList& lines)
     for (std::size_t i = 0; i < lines.size(); ++i)
         texts.push_back(fromBookText(lines[i]));
     return texts;
+}
+
+QStringList charactersOutsideBook(const QStringList& lines)
+{
+    QStringList outside;
+    const qsizetype storedLines = std::min(lines.size(), qsizetype(addressbook::addrLineCount));
+    for (qsizetype i = 0; i < storedLines; ++i) {
+        const QList<uint> characters = lines[i].normalized(QString::NormalizationForm_C).toUcs4();
+        const qsizetype stored =
+            std::min(characters.size(), qsizetype(addressbook::AddrLine::capacity));
+        for (qsizetype k = 0; k < stored; ++k) {
+            const char32_t code = characters[k];
+            const QString character = QString::fromUcs4(&code, 1);
+            if (code != U'?' && toBookText(character) == "?" && !outside.contains(character))
+                outside << character;
+        }
+    }
+    return outside;
 }

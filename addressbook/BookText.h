@@ -17,4 +17,9 @@ std::string toBookText(const QString& text);
 QString fromBookText(std::string_view bytes);
 
 std::vector<std::string> toBookLines(const QStringList& lines);
+
+// The characters of an address that its record cannot hold and stores as "?", each once, in
+// the order they first appear. Only what the record keeps counts: the first seven lines, and
+// of each the first 50 characters once composed.
+QStringList charactersOutsideBook(const QStringList& lines);
 QStringList fromBookLines(const addressbook::LineList& lines);

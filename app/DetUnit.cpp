@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+
 TDetForm::TDetForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("DetForm"), QStringLiteral("Special Features"), {541, 223})
 {
@@ -29,6 +31,8 @@ TDetForm::TDetForm(Wizard& wizard)
     InstructionEdit = new QLineEdit(group);
     InstructionEdit->setObjectName(QStringLiteral("InstructionEdit"));
     InstructionEdit->setGeometry(16, 24, 457, 24);
+    // The line has no length limit; Qt's edit would stop at 32,767 characters.
+    InstructionEdit->setMaxLength(std::numeric_limits<int>::max());
 
     platform::addLabel(
         group, "Label1",

@@ -46,7 +46,7 @@ TIntroForm::TIntroForm(Wizard& wizard)
 
 void TIntroForm::FormActivate()
 {
-    settings::LoadConfig(Config);
+    settings::LoadConfig(Config, &configLoaded_);
 }
 
 void TIntroForm::NextBtnClick()

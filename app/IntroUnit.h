@@ -20,4 +20,12 @@ public:
     void CancelBtnClick();
 
     settings::TConfigRec Config{};
+
+    // Config holds what a load read from the settings file (a short file included), or the
+    // defaults. False until a load gets that far, as when the settings file could not be
+    // opened at the start.
+    bool configLoaded() const { return configLoaded_; }
+
+private:
+    bool configLoaded_ = false;
 };

@@ -2,8 +2,11 @@
 #include "app/WizardPage.h"
 
 #include "app/IntroUnit.h"
+#include "app/ProgramIcon.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Palette.h"
+#include "platform/qt/PushButton.h"
 
 #include <QFrame>
 
@@ -14,6 +17,10 @@ WizardPage::WizardPage(Wizard& wizard, const QString& objectName, const QString&
 {
     setObjectName(objectName);
     setWindowTitle(caption);
+    setWindowIcon(programIcon());
+    // The pages' texts are black and navy: they keep the light colours they were set on,
+    // whatever the desktop's theme.
+    setPalette(platform::lightPalette());
     resize(clientSizeFor(outerSize));
 }
 
@@ -34,10 +41,9 @@ QFrame* WizardPage::addButtonPanel(QPoint topLeft, int width,
     platform::setTextColor(panel, Qt::black);
     int left = 8;
     for (const ButtonSpec& wanted : buttons) {
-        auto* b = new QPushButton(QString::fromLatin1(wanted.caption), panel);
+        auto* b = new platform::PushButton(QString::fromLatin1(wanted.caption), panel);
         b->setObjectName(QString::fromLatin1(wanted.objectName));
         b->setGeometry(left, 8, 75, 25);
-        b->setAutoDefault(false);
         left += 88;
     }
     return panel;

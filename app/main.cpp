@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ProgramIcon.h"
 #include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtDialogs.h"
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
     platform::installQtTranslations(app);
+    // Qt's own dialogs carry the program's icon too; every page sets it itself.
+    QApplication::setWindowIcon(programIcon());
     platform::QtDialogs dialogs;
     Wizard wizard(
         {dialogs,

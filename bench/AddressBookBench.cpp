@@ -2,7 +2,8 @@
 // Address book speed. Each benchmark measures its operation and its floor in turn, in the
 // same iterations, and reports the operation's time with the floor and the ratio:
 //   FirstLines: the list of first lines, against reading the book sequentially into memory;
-//   DeleteRecord: deleting one record, against copying the book and flushing the copy;
+//   DeleteRecord: deleting the record on show, as Del Addr does, against copying the book
+//   and flushing the copy;
 //   PageActivation: the whole activation of the recipient page, choice list included,
 //   against reading the book sequentially into memory.
 //
@@ -179,8 +180,15 @@ void BM_DeleteRecord(benchmark::State& state)
             readAll(book, bytes);
             writeAll("copy.tmp", bytes.data(), bytes.size(), true);
         });
-        pair.operation(
-            [&] { benchmark::DoNotOptimize(addressbook::DeleteRecord(book, count / 2)); });
+        // As Del Addr does it: only while the record at the index is still the one on show.
+        const addressbook::TAddrRec shown = addressbook::ReadRecord(book, count / 2);
+        pair.operation([&] {
+            const addressbook::DeleteResult result =
+                addressbook::DeleteRecord(book, count / 2, shown);
+            if (!result.deleted)
+                state.SkipWithError("the record on show was not deleted");
+            benchmark::DoNotOptimize(result);
+        });
     }
     ::unlink("copy.tmp");
 }
@@ -192,7 +200,7 @@ public:
     void alert(const QString& text) override { fail("alert: " + text); }
     void errorBox(const QString& message) override { fail("error: " + message); }
     std::optional<QColor> chooseColor(const QColor&) override { fail("colour dialog"); }
-    bool print(QPrinter&) override { fail("print dialog"); }
+    bool print(QPrinter&, const QStringList&) override { fail("print dialog"); }
 
     [[noreturn]] static void fail(const QString& what)
     {

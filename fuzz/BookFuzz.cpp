@@ -113,6 +113,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a delete removes that record and no other, and drops stray bytes");
     require(!addressbook::Exists(addressbook::scratchFileName), "a delete leaves no scratch file");
 
+    // A delete that expects a record goes ahead only when the book holds it at the index, and
+    // otherwise leaves every byte, stray ones included, and tells where the record is.
+    fuzzsupport::writeFile(book, data, size);
+    TAddrRec expected{};
+    if (size > 1 && (data[1] & 1) && doomed < count)
+        std::memcpy(&expected, whole.data() + std::size_t(doomed) * recordSize, recordSize);
+    else
+        expected.Line1.assign("expected");
+    const auto equalAt = [&](std::int32_t i) {
+        return std::memcmp(whole.data() + std::size_t(i) * recordSize, &expected, recordSize) == 0;
+    };
+    const bool deletable = doomed < count && equalAt(doomed);
+    std::int32_t firstEqual = -1;
+    for (std::int32_t i = 0; i < count && firstEqual < 0; ++i)
+        if (equalAt(i))
+            firstEqual = i;
+    const addressbook::DeleteResult checked = addressbook::DeleteRecord(book, doomed, expected);
+    require(checked.deleted == deletable, "a delete goes ahead only for the record expected");
+    require(fuzzsupport::readFile(book) == (deletable ? remaining : bytes),
+            "a delete of the record expected removes it, any other leaves the book as it was");
+    require(checked.firstLines.strings() == line1sOf(deletable ? remaining : whole),
+            "a delete of the record expected lists the book as it is after it");
+    require(checked.deleted || checked.expectedAt == firstEqual,
+            "a delete that deleted nothing tells where the record expected is");
+
     // Append after the stray bytes of the input itself, which the new record overwrites.
     fuzzsupport::writeFile(book, data, size);
     TAddrRec added{};

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/PrnUnit.h"
 
+#include "addressbook/AddrBook.h"
 #include "addressbook/AddrUnit.h"
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
+#include "app/IntroUnit.h"
 #include "app/Wizard.h"
 #include "platform/core/Errors.h"
 #include "platform/qt/Fonts.h"
@@ -26,6 +28,15 @@ const QString noOrientationMessage = QStringLiteral(
 const QString noPositionMessage = QStringLiteral(
     "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
     "before printing.");
+
+// The program's files in the working folder, which a printed PDF must never replace.
+QStringList ownFiles()
+{
+    return {QString::fromLatin1(settings::configFileName),
+            QString::fromLatin1(addressbook::addressBookName),
+            QString::fromLatin1(addressbook::returnBookName),
+            QString::fromLatin1(addressbook::scratchFileName)};
+}
 
 platform::RadioGroup* addRadioGroup(QWidget* parent, const char* name, const QStringList& items,
                                     QRect geometry, int designIndex)
@@ -59,7 +70,7 @@ TPrnForm::TPrnForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("PrnForm"), QStringLiteral("Envelope Orientation"),
                  {656, 280})
     , printerFactory_([](QPrinter& printer) -> std::unique_ptr<platform::Printer> {
-        return std::make_unique<platform::QtPrinter>(printer);
+        return std::make_unique<platform::QtPrinter>(printer, ownFiles());
     })
 {
     setFont(platform::pixelFont(QStringLiteral("Arial"), 13, true));
@@ -139,7 +150,7 @@ void TPrnForm::FinishBtnClick()
         return;
     }
 
-    if (!dialogs().print(printer_))
+    if (!dialogs().print(printer_, ownFiles()))
         return;
     PrintEnv();
     SaveConfig();
@@ -148,6 +159,16 @@ void TPrnForm::FinishBtnClick()
 
 void TPrnForm::SaveConfig()
 {
+    // A record that no load filled holds zeros, not the user's settings, which the file that
+    // could not be read at the start may still hold: it is not overwritten with them. A file
+    // that may not be written is reported as any failed save is, and the page stays.
+    if (!wizard().IntroForm->configLoaded() && settings::ConfigFileExists()) {
+        settings::RequireConfigWritable();
+        showAlert(QStringLiteral("The settings were not saved: \"%1\" could not be read when "
+                                 "Postwain started, so it was left as it is.")
+                      .arg(QString::fromLatin1(settings::configFileName)));
+        return;
+    }
     settings::SaveConfig(config());
 }
 

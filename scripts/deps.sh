@@ -12,7 +12,7 @@ set -euo pipefail
 
 run=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libcups2-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev
     fonts-liberation qt6-translations-l10n
 )
 package=(

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A private CUPS scheduler with one PDF-writing queue (cups-pdf), for the test that prints the
 # envelope through CUPS. Sourced by ./test.sh: start_test_printer exports CUPS_SERVER and
-# POSTWAIN_CUPS_QUEUE / POSTWAIN_CUPS_OUTPUT for the tests, stop_test_printer ends the
+# POSTWAIN_CUPS_QUEUE / POSTWAIN_CUPS_OUTPUT / POSTWAIN_CUPS_MODEL (the queue's driver, for
+# tests that add queues of their own) for the tests, stop_test_printer ends the
 # scheduler by its process id and removes its files. The system's own CUPS is not touched.
 
 test_printer_queue=PostwainPDF
@@ -114,6 +115,7 @@ EOF
     fi
 
     export POSTWAIN_CUPS_QUEUE="$test_printer_queue"
+    export POSTWAIN_CUPS_MODEL="$model"
     POSTWAIN_CUPS_OUTPUT=$(cups_pdf_output_dir)
     export POSTWAIN_CUPS_OUTPUT
     echo "CUPS: queue $test_printer_queue (model $model) on $CUPS_SERVER, writing to $POSTWAIN_CUPS_OUTPUT"
@@ -134,6 +136,6 @@ stop_test_printer() {
         rm -rf "$test_printer_dir"
         test_printer_dir=
     fi
-    unset CUPS_SERVER POSTWAIN_CUPS_QUEUE POSTWAIN_CUPS_OUTPUT
+    unset CUPS_SERVER POSTWAIN_CUPS_QUEUE POSTWAIN_CUPS_OUTPUT POSTWAIN_CUPS_MODEL
     return "$status"
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ConfigFile.h"
 
+#include "platform/core/Errors.h"
+#include "platform/core/FileReplacement.h"
 #include "platform/core/RecordFile.h"
 
 #include <string>
-#include <unistd.h>
 
 namespace settings {
 
@@ -15,16 +16,43 @@ const std::string tempFileName = std::string(configFileName) + ".tmp";
 
 } // namespace
 
-void LoadConfig(TConfigRec& config)
+bool ConfigFileExists()
 {
+    return platform::RecordFile::exists(configFileName);
+}
+
+void LoadConfig(TConfigRec& config, bool* filled)
+{
+    const auto markFilled = [filled] {
+        if (filled)
+            *filled = true;
+    };
     if (!platform::RecordFile::exists(configFileName)) {
         ApplyDefaults(config);
+        markFilled();
         return;
     }
     platform::RecordFile file(configFileName, recordSize);
     file.reset();
-    file.read(&config);
+    try {
+        file.read(&config);
+    } catch (const platform::EInOutError& error) {
+        // A file shorter than the record: what it holds is in the record.
+        if (error.code() == platform::EInOutError::ReadBeyondEnd)
+            markFilled();
+        throw;
+    }
+    markFilled();
     file.close();
+}
+
+void RequireConfigWritable()
+{
+    if (!platform::RecordFile::exists(configFileName))
+        return;
+    platform::RecordFile current(configFileName, recordSize);
+    current.reset();
+    current.close();
 }
 
 void SaveConfig(const TConfigRec& config)
@@ -32,26 +60,17 @@ void SaveConfig(const TConfigRec& config)
     // Held across the rename, so that no other copy of the program sees the file half-way.
     platform::SharingLock lock;
 
-    // The old file is replaced, not rewritten, so its own mode would not stop the save: ask
-    // for the right to write it first, as opening it for the rewrite would.
-    if (platform::RecordFile::exists(configFileName)) {
-        platform::RecordFile current(configFileName, recordSize);
-        current.reset();
-        current.close();
-    }
+    RequireConfigWritable();
 
-    platform::RecordFile temp(tempFileName, recordSize);
-    try {
-        temp.rewrite();
-        temp.write(&config);
-        temp.flush();
-        temp.close();
-        platform::RecordFile::rename(tempFileName, configFileName);
-    } catch (...) {
-        ::unlink(tempFileName.c_str()); // the file itself is closed as `temp` goes
-        throw;
-    }
-    platform::RecordFile::flushDirectory();
+    // A failure before the rename removes the temporary file and leaves the old file.
+    platform::FileReplacement replacement(configFileName, tempFileName, recordSize);
+    replacement.begin();
+    platform::RecordFile& temp = replacement.file();
+    temp.write(&config);
+    temp.flush();
+    temp.close();
+    replacement.putInPlace();
+    replacement.flushDirectory();
 }
 
 } // namespace settings

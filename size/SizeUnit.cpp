@@ -31,6 +31,24 @@ public:
     }
 };
 
+// A list of single selection whose selected entry stays selected until another is chosen.
+// Qt would let Ctrl with a click or with Space take the selection away, leaving no size.
+class KeptSelectionList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command =
+            QListWidget::selectionCommand(index, event);
+        if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+};
+
 QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
     auto* edit = new QLineEdit(text, parent);
@@ -63,7 +81,7 @@ TSizeForm::TSizeForm(Wizard& wizard)
     Label2 = platform::addLabel(CustomGroup, "Label2", QStringLiteral("Height"), {352, 62, 41, 16});
     HeightEdit = addEdit(CustomGroup, "HeightEdit", QStringLiteral("6.5"), {408, 56, 49, 24});
 
-    SizeList = new QListWidget(CustomGroup);
+    SizeList = new KeptSelectionList(CustomGroup);
     SizeList->setObjectName(QStringLiteral("SizeList"));
     SizeList->setGeometry(16, 24, 289, 153);
     SizeList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -32,6 +32,10 @@ std::string_view fileStepName(FileStep step)
         return "rename";
     case FileStep::Flush:
         return "flush";
+    case FileStep::Truncate:
+        return "truncate";
+    case FileStep::Permissions:
+        return "permissions";
     }
     return "unknown";
 }

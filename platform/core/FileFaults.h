@@ -19,13 +19,17 @@ enum class FileStep {
     Close,
     Erase,
     Rename,
-    Flush
+    Flush,
+    // Cutting a file back to a number of records, after an append that failed.
+    Truncate,
+    // Giving a new file the permission bits, owner and group of the one it replaces.
+    Permissions,
 };
 
 inline constexpr FileStep allFileSteps[] = {
-    FileStep::Open,     FileStep::Create, FileStep::Size,  FileStep::Seek,
-    FileStep::Position, FileStep::Read,   FileStep::Write, FileStep::Close,
-    FileStep::Erase,    FileStep::Rename, FileStep::Flush,
+    FileStep::Open,  FileStep::Create,   FileStep::Size,        FileStep::Seek,  FileStep::Position,
+    FileStep::Read,  FileStep::Write,    FileStep::Close,       FileStep::Erase, FileStep::Rename,
+    FileStep::Flush, FileStep::Truncate, FileStep::Permissions,
 };
 
 std::string_view fileStepName(FileStep step);

@@ -9,9 +9,19 @@
 
 namespace platform {
 
+// The permission bits, owner and group of a file.
+struct FilePermissions {
+    unsigned mode;
+    unsigned owner;
+    unsigned group;
+};
+
 // A file of fixed-size records in the working directory, with the run-time's I/O error
 // codes. Every step raises EInOutError on failure. The destructor closes a file that is
 // still open without reporting, so that an error leaving a scope never leaves a file open.
+//
+// Symbolic links are followed when a file is opened; only a regular file is ever opened: a
+// named pipe, a device or a socket under the name (or at the end of its links) is refused.
 class RecordFile {
 public:
     RecordFile(std::string name, int recordSize);
@@ -24,13 +34,23 @@ public:
     static void erase(const std::string& name);
     // Replaces `to` in one step when it exists.
     static void rename(const std::string& from, const std::string& to);
-    // Makes renames and creations in the working directory durable.
-    static void flushDirectory();
+    // Makes renames and creations in the directory durable.
+    static void flushDirectory(const std::string& directory = ".");
+    // Those of the regular file that the name leads to, or nothing when there is none.
+    static std::optional<FilePermissions> permissionsOf(const std::string& name);
 
     // Opens an existing file for reading and writing at position 0.
     void reset();
-    // Creates the file, or empties it when it exists, and opens it like reset().
+    // Opens the file like reset(), creating it empty when it is missing; an existing file is
+    // not emptied.
+    void create();
+    // Creates the file anew and opens it like reset(). Whatever file or symbolic link stands
+    // under the name is removed first, never written through; a directory, named pipe,
+    // device or socket of that name is refused and left alone.
     void rewrite();
+    // Creates the file, which must not exist yet, and opens it like reset(). False when
+    // something of that name exists.
+    bool createExclusive();
     // Reads the record at the position into `record`. A read that gets less than a whole
     // record fails with code 100 and leaves the bytes it got.
     void read(void* record);
@@ -40,10 +60,15 @@ public:
     void write(const void* record);
     // Writes `count` records at once; a short write fails with code 101.
     void writeMany(const void* records, std::int32_t count);
-    void seek(std::int32_t record);
+    void seek(std::int64_t record);
     // The number of whole records; a partial record at the end does not count.
-    std::int32_t size();
-    std::int32_t position();
+    std::int64_t size();
+    std::int64_t position();
+    // Cuts the file to its first `records` records.
+    void truncate(std::int64_t records);
+    // Gives the open file these permission bits, and this owner and group where the process
+    // may set them.
+    void setPermissions(const FilePermissions& permissions);
     // Forces what was written to the disk.
     void flush();
     void close();

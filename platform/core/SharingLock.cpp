@@ -4,16 +4,41 @@
 #include "platform/core/Errors.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
 int lockFd = -1;
 int holders = 0;
 pid_t holder = 0;
+
+// The other copy holds the lock for one file operation at a time, a few milliseconds as a
+// rule: a copy that meets it tries again for this long before it gives up.
+constexpr auto patience = std::chrono::seconds(2);
+constexpr auto retryPause = std::chrono::milliseconds(1);
+
+// Takes the lock on the open directory, waiting for another copy to let it go; 0 or the
+// error number.
+int lockWaiting(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+            return error;
+        std::this_thread::sleep_for(retryPause);
+    }
+    return 0;
+}
+
 } // namespace
 
 SharingLock::SharingLock()
@@ -29,8 +54,7 @@ SharingLock::SharingLock()
         return;
     lockFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int error = lockFd < 0 ? errno : 0;
-    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        error = errno;
+    if (lockFd >= 0 && (error = lockWaiting(lockFd)) != 0) {
         ::close(lockFd);
         lockFd = -1;
     }

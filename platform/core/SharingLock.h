@@ -9,8 +9,8 @@ namespace platform {
 // The lock is an exclusive flock on the working directory itself: it belongs to the
 // directory, so renaming a file over another cannot slip out from under it, and it is held
 // once per process however many files or operations hold it. A second copy that meets it
-// fails with "I/O error 32". It is advisory: other programs can still read, and are not
-// stopped from writing.
+// waits for it up to about two seconds, then fails with "I/O error 32". It is advisory: other
+// programs can still read, and are not stopped from writing.
 class SharingLock {
 public:
     SharingLock(); // throws EInOutError

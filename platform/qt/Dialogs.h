@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,8 +26,9 @@ public:
     virtual void errorBox(const QString& message) = 0;
     // The colour dialog opened on `initial`; nothing when the user cancels.
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
-    // The print dialog for `printer`; true when the user confirms it.
-    virtual bool print(QPrinter& printer) = 0;
+    // The print dialog for `printer`; true when the user confirms it. Printing to a file is
+    // refused in the dialog for `ownFiles`, the program's files in the working folder.
+    virtual bool print(QPrinter& printer, const QStringList& ownFiles) = 0;
 };
 
 } // namespace platform

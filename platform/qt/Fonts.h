@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,7 +18,13 @@ QFont pixelFont(const QString& family, int pixels, bool bold = false, bool itali
 // start-up, before any page is built.
 void installFontSubstitutes();
 
-// Sets the text colour of a widget and the children that inherit its palette.
+// A family name without the " [foundry]" that Qt adds when two foundries have the family.
+QString plainFamilyName(const QString& family);
+// The installed font families, each once by its plain name, sorted without regard to case.
+QStringList fontFamilies();
+
+// Sets the text colour of a widget and the children that inherit its palette, while they are
+// enabled.
 void setTextColor(QWidget* widget, const QColor& color);
 
 } // namespace platform

@@ -12,7 +12,7 @@ public:
     void alert(const QString& text) override;
     void errorBox(const QString& message) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
-    bool print(QPrinter& printer) override;
+    bool print(QPrinter& printer, const QStringList& ownFiles) override;
 
     // The caption of the default error box: the program file's base name.
     static QString applicationTitle();

@@ -2,6 +2,8 @@
 #include "platform/qt/QtPrinter.h"
 
 #include "platform/core/Errors.h"
+#include "platform/qt/CupsJob.h"
+#include "platform/qt/PrintFile.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -46,8 +48,9 @@ QColor printerColor(const TextFont& font)
     return colorFromValue(font.color);
 }
 
-QtPrinter::QtPrinter(QPrinter& printer)
+QtPrinter::QtPrinter(QPrinter& printer, QStringList ownFiles)
     : printer_(printer)
+    , ownFiles_(std::move(ownFiles))
 {
 }
 
@@ -103,9 +106,13 @@ void QtPrinter::beginDocument()
     requireValid();
     if (painter_.isActive())
         fail(QStringLiteral("A document is already being printed"));
+    const QString file = printer_.outputFileName();
+    if (!file.isEmpty()) {
+        if (const std::optional<QString> refusal = printFileRefusal(file, ownFiles_))
+            fail(*refusal);
+    }
     printer_.setDocName(QString());
     if (!painter_.begin(&printer_)) {
-        const QString file = printer_.outputFileName();
         if (!file.isEmpty())
             fail(QStringLiteral("Cannot write the file \"%1\"").arg(file));
         fail(QStringLiteral("The printer \"%1\" cannot begin a document")
@@ -155,11 +162,29 @@ void QtPrinter::drawText(int x, int y, const QString& text)
     painter_.drawText(x, y + painter_.fontMetrics().ascent(), text);
 }
 
+void QtPrinter::newPage()
+{
+    requireOpen();
+    if (!printer_.newPage())
+        fail(QStringLiteral("The printer cannot begin a new page"));
+}
+
 void QtPrinter::endDocument()
 {
     requireOpen();
     if (!painter_.end() || printer_.printerState() == QPrinter::Error)
         fail(QStringLiteral("The printer could not finish the document"));
+    const QString file = printer_.outputFileName();
+    if (!file.isEmpty()) {
+        // Qt's PDF engine reports no failed write, on a full disk for one: the file tells.
+        if (!isWholePdfFile(file)) {
+            QFile::remove(file);
+            fail(QStringLiteral("Cannot write the file \"%1\"").arg(file));
+        }
+        return;
+    }
+    if (const std::optional<QString> error = cupsJobError(printer_.printerName()))
+        fail(*error);
 }
 
 void QtPrinter::abortDocument()

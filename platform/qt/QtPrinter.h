@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QStringList>
 
 class QPrinter;
 
@@ -18,10 +19,13 @@ QFont printerFont(const TextFont& font, int dpiY);
 // The pen of a TextFont's colour; a value that is no explicit colour prints black.
 QColor printerColor(const TextFont& font);
 
-// Qt's QPrinter, with a QPainter on it while the document is open.
+// Qt's QPrinter, with a QPainter on it while the document is open. A document printed to a
+// file goes neither to one of `ownFiles`, the program's files in the working folder, nor to
+// anything but a regular file or a new name; a file that is not written whole, and a job that
+// CUPS does not take, are printer errors.
 class QtPrinter : public Printer {
 public:
-    explicit QtPrinter(QPrinter& printer);
+    explicit QtPrinter(QPrinter& printer, QStringList ownFiles = {});
     ~QtPrinter() override;
 
     int dpiX() override;
@@ -37,6 +41,7 @@ public:
     int textHeight(const QString& text) override;
     int textWidth(const QString& text) override;
     void drawText(int x, int y, const QString& text) override;
+    void newPage() override;
     void endDocument() override;
     void abortDocument() override;
 
@@ -45,6 +50,7 @@ private:
     void requireOpen() const;
 
     QPrinter& printer_;
+    const QStringList ownFiles_;
     QPainter painter_;
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -215,19 +216,52 @@ TEST_F(BookTest, DeleteCopiesRecordsUnchanged)
     EXPECT_EQ(remaining[0].size(), 50u);
 }
 
+// A delete that names the record it expects at the index deletes it only while the book still
+// holds it there; otherwise it changes nothing and tells where that record is now.
+TEST_F(BookTest, DeleteOfAnExpectedRecord)
+{
+    const Bytes old = bookOf(5);
+    const struct {
+        const char* name;
+        std::int32_t index;
+        TAddrRec expected;
+        bool deleted;
+        std::int32_t expectedAt;
+    } cases[] = {
+        {"the record is still there", 2, record("2", "line two of 2"), true, -1},
+        {"it moved down one place", 2, record("3", "line two of 3"), false, 3},
+        {"another copy deleted it", 2, record("gone", "line two of gone"), false, -1},
+        {"only its second line differs", 2, record("2", "changed"), false, -1},
+        {"the index is past the end", 5, record("4", "line two of 4"), false, 4},
+    };
+    for (const auto& c : cases) {
+        writeBytes(book, old);
+        const DeleteResult result = DeleteRecord(book, c.index, c.expected);
+        EXPECT_EQ(result.deleted, c.deleted) << c.name;
+        EXPECT_EQ(readBytes(book), c.deleted ? without(old, c.index) : old) << c.name;
+        EXPECT_EQ(result.firstLines.strings(), numbers(5, c.deleted ? c.index : -1)) << c.name;
+        EXPECT_EQ(result.expectedAt, c.expectedAt) << c.name;
+        EXPECT_FALSE(fileExists(scratchFileName)) << c.name;
+    }
+}
+
 // The step that fails, and what the book must hold afterwards.
 std::string describe(const std::vector<FileStep>& steps, int index)
 {
     return std::to_string(index) + " (" + std::string(platform::fileStepName(steps[index])) + ")";
 }
 
-// Fails every file step of an append in turn. The old records are never touched: the book
-// holds the old bytes, or the old records followed by all or part of the new one.
-TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord)
+// Fails every file step of an append in turn. Until the record is flushed, a failure leaves
+// the book's bytes as they were, a partly written record cut off again; after the flush the
+// record is stored.
+TEST_F(BookTest, AppendFailingAtAnyStepKeepsTheBookOrStoresTheRecord)
 {
     const TAddrRec r = record("new");
     for (const bool bookExists : {true, false}) {
         const Bytes old = bookExists ? bookOf(3) : Bytes{};
+        Bytes stored = old;
+        const Bytes whole = bytesOf(r);
+        stored.insert(stored.end(), whole.begin(), whole.end());
         StepFaults probe;
         {
             if (bookExists)
@@ -237,6 +271,9 @@ TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord)
             platform::ScopedFileFaults seam(probe);
             AppendRecord(book, r);
         }
+        const auto flush = std::find(probe.seen.begin(), probe.seen.end(), FileStep::Flush);
+        ASSERT_NE(flush, probe.seen.end());
+        const int flushIndex = int(flush - probe.seen.begin());
         for (int i = 0; i < int(probe.seen.size()); ++i) {
             if (bookExists)
                 writeBytes(book, old);
@@ -251,17 +288,37 @@ TEST_F(BookTest, AppendFailingAtAnyStepKeepsEveryRecord)
                     << describe(probe.seen, i);
             }
             EXPECT_EQ(openDescriptorCount(), descriptors) << describe(probe.seen, i);
-            const Bytes after = readBytes(book);
-            ASSERT_GE(after.size(), old.size()) << describe(probe.seen, i);
-            ASSERT_LE(after.size(), old.size() + 357) << describe(probe.seen, i);
-            EXPECT_TRUE(std::equal(old.begin(), old.end(), after.begin()))
-                << describe(probe.seen, i);
-            const Bytes tail(after.begin() + std::ptrdiff_t(old.size()), after.end());
-            const Bytes whole = bytesOf(r);
-            EXPECT_TRUE(std::equal(tail.begin(), tail.end(), whole.begin()))
-                << describe(probe.seen, i);
+            EXPECT_EQ(readBytes(book), i <= flushIndex ? old : stored) << describe(probe.seen, i);
             // Nothing stays locked: the next append succeeds.
             EXPECT_NO_THROW(AppendRecord(book, r)) << describe(probe.seen, i);
+        }
+    }
+}
+
+// A disk that fills up in the middle of the record: the part written is cut off again
+// before the error is raised. Should the cut fail as well, the error raised is still the
+// one of the write, and the stray bytes count as no record.
+TEST_F(BookTest, FullDiskDuringAnAppendLeavesTheBookAsItWas)
+{
+    const Bytes old = bookOf(3);
+    for (const bool cutFails : {false, true}) {
+        writeBytes(book, old);
+        StepFaults faults;
+        faults.failOccurrence(FileStep::Write, 0, platform::Fault{0, true});
+        if (cutFails)
+            faults.failStep(5); // open, size, seek, position, write, then the cut
+        {
+            platform::ScopedFileFaults seam(faults);
+            EXPECT_EQ(ioErrorCode([] { AppendRecord(book, record("new")); }),
+                      EInOutError::DiskFull);
+        }
+        ASSERT_GE(faults.seen.size(), 6u);
+        EXPECT_EQ(faults.seen[5], FileStep::Truncate);
+        if (cutFails) {
+            EXPECT_EQ(readBytes(book).size(), old.size() + 357 / 2);
+            EXPECT_EQ(RecordCount(book), 3);
+        } else {
+            EXPECT_EQ(readBytes(book), old);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +374,34 @@ const SaveCase saveCases[] = {
      true,
      "12345678901234567890123456789012345678901234567890"},
     {"OnlyLineBreaks", "\n\n", {}, {}, true, ""},
+    // Characters the book cannot hold are named, then stored as "?" all the same.
+    {"CharactersOutsideTheSet",
+     "\u0141\u00f3d\u017a\nMain St \u2713\u2713",
+     {"beep", "alert: WARNING! The characters \"\u0141\", \"\u017a\", \"\u2713\" cannot be "
+              "stored in the address book and will be replaced by \"?\"."},
+     {"?\363d?", "Main St ??"},
+     true,
+     "?\u00f3d?\nMain St ??"},
+    {"InvisibleAndOutsideTheBasicPlane",
+     "a\u200bb \U0001F600",
+     {"beep", "alert: WARNING! The characters U+200B, \"\U0001F600\" cannot be stored in the "
+              "address book and will be replaced by \"?\"."},
+     {"a?b ?"},
+     true,
+     "a?b ?"},
+    {"OnlyWhatTheRecordKeepsCounts",
+     "e\u0301 ?\n12345678901234567890123456789012345678901234567890\u2713\n3\n4\n5\n6\n7\n\u2713",
+     warning,
+     {"\xe9 ?", "12345678901234567890123456789012345678901234567890", "3", "4", "5", "6", "7"},
+     true,
+     "\u00e9 ?\n12345678901234567890123456789012345678901234567890\n3\n4\n5\n6\n7"},
+    {"EightLinesWarnFirst",
+     "\u2713\n2\n3\n4\n5\n6\n7\n8",
+     warning + QStringList{"beep", "alert: WARNING! The character \"\u2713\" cannot be stored "
+                                   "in the address book and will be replaced by \"?\"."},
+     {"?", "2", "3", "4", "5", "6", "7"},
+     true,
+     "?\n2\n3\n4\n5\n6\n7"},
     {"EmptyMemo", "", {"beep", "alert: Nothing to Save"}, {}, false, ""},
 };
 
@@ -383,18 +413,20 @@ TEST_P(PageTest, SaveCasesOnBothPages)
         writeBook(old);
         show();
         dialogs.take();
-        memo()->setPlainText(QString::fromLatin1(c.memoText));
+        memo()->setPlainText(QString::fromUtf8(c.memoText));
         save();
         EXPECT_EQ(dialogs.take(), c.alerts);
         Bytes expected = old;
         if (c.written) {
             const Bytes r = recordBytes(c.stored);
             expected.insert(expected.end(), r.begin(), r.end());
-            EXPECT_EQ(memo()->toPlainText(), c.shown);
+            EXPECT_EQ(memo()->toPlainText(), QString::fromUtf8(c.shown));
             EXPECT_EQ(caption(), recordCaption(3));
             EXPECT_EQ(current(), 2);
             ASSERT_EQ(choice()->count(), 3);
-            EXPECT_EQ(choice()->itemText(2).toStdString(), c.stored.empty() ? "" : c.stored[0]);
+            // The stored bytes of these cases read the same in Windows-1252 and Latin-1.
+            EXPECT_EQ(choice()->itemText(2),
+                      c.stored.empty() ? QString() : QString::fromLatin1(c.stored[0]));
             EXPECT_EQ(choice()->currentIndex(), 2);
         }
         EXPECT_EQ(bookBytes(), expected);
@@ -459,6 +491,68 @@ TEST_P(PageTest, PickingAnItemShowsItsRecord)
     EXPECT_EQ(memo()->toPlainText(), shownRecord(3));
     EXPECT_EQ(caption(), recordCaption(4));
     EXPECT_TRUE(child<QPushButton>("DelBtn")->isEnabled());
+}
+
+// A wheel turned over the closed choice list picks nothing, so typing in the memo stays;
+// the keys still pick while the list has the focus.
+TEST_P(PageTest, AWheelOverTheClosedChoiceListPicksNothing)
+{
+    writeBook(bookOf(3));
+    show();
+    memo()->setPlainText("unsaved");
+    const QPointF at = choice()->rect().center();
+    for (const int delta : {-120, 120, -120}) {
+        QWheelEvent wheel(at, choice()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(choice(), &wheel);
+    }
+    EXPECT_EQ(memo()->toPlainText(), "unsaved");
+    EXPECT_EQ(choice()->currentIndex(), 0);
+    EXPECT_EQ(current(), 0);
+    EXPECT_TRUE(dialogs.take().isEmpty());
+
+    choice()->setFocus();
+    QTest::keyClick(choice(), Qt::Key_Down);
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(memo()->toPlainText(), shownRecord(1));
+}
+
+// Return presses a focused push button, as Space does; in the memo it still starts a line.
+// The picture buttons never take the focus, so a click on Bold leaves it in the memo.
+TEST_P(PageTest, KeysReachTheFocusedButtonAndPictureButtonsTakeNoFocus)
+{
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+    memo()->setFocus();
+    QTest::keyClicks(memo(), "Ann");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(memo(), "Leeds");
+    EXPECT_EQ(memo()->toPlainText(), "Ann\nLeeds");
+    EXPECT_FALSE(fileExists(kind().book));
+
+    click("BoldBtn");
+    EXPECT_EQ(QApplication::focusWidget(), memo());
+
+    auto* saveButton = child<QPushButton>(kind().save);
+    saveButton->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), saveButton);
+    QTest::keyClick(saveButton, Qt::Key_Enter);
+    EXPECT_EQ(bookBytes(), recordBytes({"Ann", "Leeds"}));
+
+    QList<QWidget*> chain;
+    QWidget* w = page();
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w;
+        w = w->nextInFocusChain();
+    } while (w != page());
+    for (const char* name : {kind().color, "BoldBtn", "ItalicBtn"}) {
+        auto* picture = child<QToolButton>(name);
+        EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus) << name;
+        EXPECT_FALSE(chain.contains(picture)) << name;
+    }
+    EXPECT_TRUE(chain.contains(saveButton));
+    EXPECT_TRUE(dialogs.take().isEmpty());
 }
 
 // The index after a delete comes from the settings record, not from the deleted record.
@@ -691,7 +785,7 @@ TEST_P(PageTest, WindowsLatinBookReadsBackWithItsAccents)
     EXPECT_EQ(Bytes(all.begin() + 714, all.end()), recordBytes({"?ssel", "Caf\xE9"}));
 }
 
-TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord)
+TEST_P(PageTest, FailedWriteOfASaveLeavesTheBookAndTheIndexPastTheLastRecord)
 {
     const Bytes old = bookOf(2);
     writeBook(old);
@@ -707,8 +801,7 @@ TEST_P(PageTest, FailedWriteOfASaveLeavesTheIndexPastTheLastRecord)
     EXPECT_EQ(current(), 2);
     EXPECT_EQ(caption(), recordCaption(1)); // as the memo change left it
     EXPECT_EQ(choice()->count(), 2);
-    EXPECT_TRUE(std::equal(old.begin(), old.end(), bookBytes().begin()));
-    EXPECT_EQ(addressbook::RecordCount(kind().book), 2);
+    EXPECT_EQ(bookBytes(), old) << "the part of the record written was not cut off";
 }
 
 TEST_P(PageTest, FailedDeleteKeepsTheBookTheMemoAndTheIndex)
@@ -761,9 +854,10 @@ TEST_P(PermissionsPage, ReadOnlyBookIsReportedAndLeftAsItWas)
     EXPECT_EQ(dialogs.take(), QStringList{"error: File access denied"});
     memo()->setPlainText("new");
     save();
+    // No record could be shown, so Del Addr deletes nothing: it beeps and lists the book again.
     click("DelBtn");
     EXPECT_EQ(dialogs.take(),
-              (QStringList{"error: File access denied", "error: File access denied"}));
+              (QStringList{"error: File access denied", "beep", "error: File access denied"}));
     EXPECT_EQ(memo()->toPlainText(), "new");
     EXPECT_EQ(bookBytes(), old);
 }

@@ -9,6 +9,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,12 +214,66 @@ TEST_F(PageFlowTest, WelcomeAndInstructionPagesContent)
     auto* edit = wizard->DetForm->InstructionEdit;
     EXPECT_EQ(edit->geometry(), QRect(16, 24, 457, 24));
     EXPECT_EQ(edit->parentWidget()->geometry(), QRect(24, 16, 489, 113));
-    EXPECT_EQ(edit->maxLength(), 32767) << "Qt's default; no limit of our own";
+    // The line takes any length: a pasted text past Qt's default limit of 32,767 stays whole.
+    const QString longLine(40000, QLatin1Char('x'));
+    edit->insert(longLine);
+    QTest::keyClicks(edit, "y");
+    EXPECT_EQ(edit->text(), longLine + "y");
     auto* title = wizard->IntroForm->findChild<QLabel*>("Label1");
     EXPECT_EQ(title->font().family(), "Times New Roman");
     EXPECT_EQ(title->font().pixelSize(), 19);
     EXPECT_TRUE(title->font().bold() && title->font().italic());
     EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
+
+// Return and keypad Enter press the push button that has the focus, as Space does. Escape
+// does nothing on any page.
+TEST_F(PageFlowTest, ReturnAndEnterPressTheFocusedButtonAndEscapeDoesNothing)
+{
+    wizard->start();
+    const auto press = [](WizardPage* page, const char* name, Qt::Key key) {
+        auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page)) << name;
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button) << name;
+        QTest::keyClick(QApplication::focusWidget(), key);
+    };
+    struct Press {
+        WizardPage* page;
+        const char* button;
+        WizardPage* shownAfter;
+        int quitsAfter;
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        quitRequests = 0;
+        const Press presses[] = {
+            {wizard->IntroForm, "NextBtn", wizard->SizeForm, 0},
+            {wizard->SizeForm, "NextBtn", wizard->AddrForm, 0},
+            {wizard->AddrForm, "BackBtn", wizard->SizeForm, 0},
+            {wizard->SizeForm, "CancelBtn", wizard->SizeForm, 1},
+            {wizard->SizeForm, "BackBtn", wizard->IntroForm, 1},
+        };
+        for (const Press& p : presses) {
+            press(p.page, p.button, key);
+            EXPECT_EQ(wizard->currentPage(), p.shownAfter) << p.button;
+            EXPECT_EQ(quitRequests, p.quitsAfter) << p.button;
+        }
+    }
+
+    quitRequests = 0;
+    for (WizardPage* page : pages()) {
+        wizard->moveTo(wizard->currentPage(), page);
+        for (auto* button : page->findChildren<QPushButton*>()) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Escape);
+        }
+        EXPECT_EQ(wizard->currentPage(), page);
+        EXPECT_TRUE(page->isVisible());
+    }
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(" | ").toStdString();
 }
 
 TEST(ShowAlertTest, BeepsThenShowsTheErrorDialog)

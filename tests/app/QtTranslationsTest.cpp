@@ -149,7 +149,7 @@ TEST_F(QtTranslationsTest, QtsDialogsSpeakTheSystemsLanguage)
 
     platform::QtDialogs dialogs;
     QPrinter printer;
-    const SeenDialog print = whileOpen([&] { dialogs.print(printer); });
+    const SeenDialog print = whileOpen([&] { dialogs.print(printer, {}); });
     EXPECT_EQ(print.title.toStdString(), expected.printDialogTitle);
     EXPECT_TRUE(print.buttons.contains(QString::fromUtf8(expected.cancel)))
         << print.buttons.join(QLatin1Char('|')).toStdString();

@@ -158,15 +158,111 @@ TEST_F(RecordFileTest, MissingFileAndDirectory)
     EXPECT_EQ(ioCode([&] { dirFile.rewrite(); }), 5);
 }
 
-TEST_F(RecordFileTest, RewriteRefusesASymbolicLinkAndLeavesItsTarget)
+// Whatever stands under a name that is made anew: a file or a link is removed, never opened
+// or written through; a directory or a special file is refused and left as it is.
+TEST_F(RecordFileTest, RewriteMakesTheNameAnew)
 {
-    writeBytes("Target.Fil", {1, 2, 3, 4});
-    std::filesystem::create_symlink("Target.Fil", "XXX.XXX");
-    RecordFile file("XXX.XXX", 4);
-    std::string message;
-    EXPECT_EQ(ioCode([&] { file.rewrite(); }, &message), ELOOP);
-    EXPECT_EQ(message, "I/O error 40");
-    EXPECT_EQ(readBytes("Target.Fil").size(), 4u);
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*lay)();
+        const char* error;
+    } cases[] = {
+        {"nothing", [] {}, ""},
+        {"an old file",
+         [] {
+             writeBytes("XXX.XXX", {9, 9, 9});
+         },
+         ""},
+        {"a hard link to another file", [] { fs::create_hard_link("Other.Fil", "XXX.XXX"); }, ""},
+        {"a link to another file", [] { fs::create_symlink("Other.Fil", "XXX.XXX"); }, ""},
+        {"a link that leads nowhere", [] { fs::create_symlink("Missing.Fil", "XXX.XXX"); }, ""},
+        {"a link to a device", [] { fs::create_symlink("/dev/null", "XXX.XXX"); }, ""},
+        {"a directory", [] { fs::create_directory("XXX.XXX"); }, "File access denied"},
+        {"a named pipe", [] { ::mkfifo("XXX.XXX", 0600); },
+         "\"XXX.XXX\" is a named pipe, not a regular file"},
+        {"a socket", [] { makeSocket("XXX.XXX"); }, "\"XXX.XXX\" is a socket, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("XXX.XXX");
+        writeBytes("Other.Fil", {1, 2, 3, 4});
+        c.lay();
+        const fs::file_type laid = fs::symlink_status("XXX.XXX").type();
+        RecordFile file("XXX.XXX", 4);
+        std::string message;
+        EXPECT_EQ(ioCode([&] { file.rewrite(); }, &message) != -1, *c.error != 0) << c.what;
+        EXPECT_EQ(message, c.error) << c.what;
+        if (*c.error == 0) {
+            file.write(bytes(4, 7).data());
+            file.close();
+            struct stat st {};
+            ASSERT_EQ(::lstat("XXX.XXX", &st), 0) << c.what;
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << c.what;
+            EXPECT_EQ(readBytes("XXX.XXX"), bytes(4, 7)) << c.what;
+        } else {
+            EXPECT_EQ(fs::symlink_status("XXX.XXX").type(), laid) << c.what;
+        }
+        EXPECT_EQ(readBytes("Other.Fil"), (std::vector<unsigned char>{1, 2, 3, 4})) << c.what;
+        EXPECT_FALSE(fileExists("Missing.Fil")) << c.what;
+    }
+}
+
+// A named pipe, a device or a socket, under the name or at the end of its link, is refused
+// before it is opened: opening a pipe could wait for a writer, opening a device act on it.
+TEST_F(RecordFileTest, SpecialFilesAreNeverOpened)
+{
+    const struct {
+        const char* what;
+        void (*lay)();
+        const char* message;
+    } cases[] = {
+        {"a named pipe", [] { ::mkfifo("Data.Fil", 0600); },
+         "\"Data.Fil\" is a named pipe, not a regular file"},
+        {"a link to a device", [] { std::filesystem::create_symlink("/dev/zero", "Data.Fil"); },
+         "\"Data.Fil\" is a device, not a regular file"},
+        {"a socket", [] { makeSocket("Data.Fil"); },
+         "\"Data.Fil\" is a socket, not a regular file"},
+    };
+    const int descriptors = openDescriptorCount();
+    for (const auto& c : cases) {
+        std::filesystem::remove("Data.Fil");
+        c.lay();
+        EXPECT_TRUE(RecordFile::exists("Data.Fil")) << c.what;
+        RecordFile file("Data.Fil", 4);
+        for (const auto& open : {&RecordFile::reset, &RecordFile::create}) {
+            std::string message;
+            EXPECT_EQ(ioCode([&] { (file.*open)(); }, &message), EInOutError::AccessDenied)
+                << c.what;
+            EXPECT_EQ(message, c.message) << c.what;
+            EXPECT_FALSE(file.isOpen()) << c.what;
+        }
+        EXPECT_EQ(openDescriptorCount(), descriptors) << c.what;
+    }
+}
+
+// Sizes and positions are 64-bit: a file of more records than a 32-bit number can count.
+TEST_F(RecordFileTest, RecordsPastThirtyTwoBits)
+{
+    const std::int64_t records = (std::int64_t(1) << 32) + 3;
+    {
+        RecordFile file("Big.Fil", 4);
+        file.rewrite();
+        file.truncate(records);
+        file.close();
+    }
+    RecordFile file("Big.Fil", 4);
+    file.reset();
+    EXPECT_EQ(file.size(), records);
+    file.seek(records - 1);
+    EXPECT_EQ(file.position(), records - 1);
+    file.write(bytes(4).data());
+    file.seek(records - 1);
+    std::vector<unsigned char> got(4);
+    file.read(got.data());
+    EXPECT_EQ(got, bytes(4));
+    file.truncate(2);
+    EXPECT_EQ(file.size(), 2);
+    file.close();
 }
 
 TEST_F(RecordFileTest, EraseAndRename)
@@ -266,7 +362,7 @@ TEST(PermissionsRecordFile, ReadOnlyFileIsAccessDenied)
     std::string message;
     EXPECT_EQ(ioCode([&] { file.reset(); }, &message), 5);
     EXPECT_EQ(message, "File access denied");
-    EXPECT_EQ(ioCode([&] { file.rewrite(); }), 5);
+    EXPECT_EQ(ioCode([&] { file.create(); }), 5);
     EXPECT_EQ(readBytes("Data.Fil").size(), 4u);
 }
 

@@ -10,6 +10,7 @@
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
 #include "size/SizeUnit.h"
+#include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
 #include "tests/print/WizardDriver.h"
 #include "tests/support/TempDir.h"
@@ -26,7 +27,10 @@
 #include <QThread>
 #include <QtTest/QTest>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -155,6 +159,109 @@ protected:
     WizardDriver driver;
 };
 
+// Runs a CUPS command of the test's own scheduler; true when it succeeded.
+bool cupsCommand(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return false;
+    if (process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A queue of the test's kind that a test may stop, refuse jobs on or delete. It goes, with
+// its jobs, when the test ends.
+class ExtraQueue {
+public:
+    explicit ExtraQueue(QString name)
+        : name_(std::move(name))
+    {
+        const QString model = qEnvironmentVariable("POSTWAIN_CUPS_MODEL");
+        EXPECT_FALSE(model.isEmpty()) << "POSTWAIN_CUPS_MODEL is unset; ./test.sh sets it";
+        EXPECT_TRUE(cupsCommand("lpadmin", {"-p", name_, "-E", "-v", "cups-pdf:/", "-m", model}));
+    }
+    ~ExtraQueue()
+    {
+        if (QPrinterInfo::printerInfo(name_).isNull())
+            return;
+        cupsCommand("cancel", {"-a", name_});
+        cupsCommand("lpadmin", {"-x", name_});
+    }
+    ExtraQueue(const ExtraQueue&) = delete;
+    ExtraQueue& operator=(const ExtraQueue&) = delete;
+
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+TEST_F(ThroughCups, AJobThatCupsDoesNotTakeIsAPrinterErrorAndSavesNothing)
+{
+    const QString notAvailable = "error: The printer \"PostwainDoomed\" is not available";
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> betweenDialogAndPrint;
+        QString error;
+    } cases[] = {
+        {"the queue deleted",
+         [](const QString& queue) {
+             cupsCommand("lpadmin", {"-x", queue});
+         },
+         notAvailable},
+        {"the queue refusing jobs",
+         [](const QString& queue) { cupsCommand("cupsreject", {queue}); },
+         "error: The printer \"PostwainDoomed\" did not accept the job: Destination "
+         "\"PostwainDoomed\" is not accepting jobs"},
+        {"the scheduler gone", [](const QString&) { cupsSetServer("/nonexistent/cups.sock"); },
+         notAvailable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkDir caseDir;
+        ExtraQueue extra(QStringLiteral("PostwainDoomed"));
+        WizardDriver run;
+        run.start();
+        run.walkToPrnForm();
+        const QString name = extra.name();
+        run.dialogs.answerPrint(true, [&c, name](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(name);
+            c.betweenDialogAndPrint(name);
+        });
+        run.click(run.wizard->PrnForm, "FinishBtn");
+        cupsSetServer(nullptr);
+
+        EXPECT_EQ(run.dialogs.take(), (QStringList{"print", c.error}));
+        EXPECT_FALSE(fileExists(settings::configFileName));
+        EXPECT_EQ(run.quitRequests, 0);
+        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+    }
+}
+
+// A stopped queue holds the job until it is started again: the envelope is printed.
+TEST_F(ThroughCups, AStoppedQueueThatHoldsTheJobIsASuccess)
+{
+    ExtraQueue stopped(QStringLiteral("PostwainStopped"));
+    ASSERT_TRUE(cupsCommand("cupsdisable", {stopped.name()}));
+    driver.start();
+    driver.walkToPrnForm();
+    const QString name = stopped.name();
+    driver.dialogs.answerPrint(true, [name](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(name);
+    });
+    driver.click(driver.wizard->PrnForm, "FinishBtn");
+
+    EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
+    EXPECT_TRUE(jobsPending(name)) << "the stopped queue holds the job";
+    EXPECT_EQ(readBytes(settings::configFileName), firstRunSettingsBytes());
+    EXPECT_EQ(driver.quitRequests, 1);
+}
+
 TEST_F(ThroughCups, WholeWizardPrintsOneLandscapePage)
 {
     printThroughTheWizard(1);
@@ -179,6 +286,25 @@ TEST_F(ThroughCups, CopyCountOfTheDialogReachesThePrinter)
     const PdfInfo info = readPdfInfo(files.first());
     ASSERT_TRUE(info.ok) << info.error.toStdString();
     EXPECT_EQ(info.pages, 2);
+}
+
+TEST_F(ThroughCups, BatchProgramPrintsEveryRecipientInOneJob)
+{
+    writeBook("Address.Fil", {{"Bartholomew Receiver", "Highstreet 22"},
+                              {"Chloe Second", "Lowgate 4"},
+                              {"Desmond Third", "Market Place 1"}});
+    QProcessEnvironment environment = noDisplayNoPrinter();
+    environment.insert(QStringLiteral("CUPS_SERVER"), qEnvironmentVariable("CUPS_SERVER"));
+    const BatchResult result =
+        runBatch({"print", "--records", "all", "--printer", queue, "--copies", "2"}, environment);
+    ASSERT_TRUE(result.finished);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    const QStringList files = waitForOutput();
+    ASSERT_EQ(files.size(), 1) << "one job: " << files.join(QLatin1Char(' ')).toStdString();
+    const PdfInfo info = readPdfInfo(files.first());
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_EQ(info.pages, 6) << "two copies of three envelopes";
 }
 
 } // namespace

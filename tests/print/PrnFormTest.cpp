@@ -4,6 +4,7 @@
 #include "app/DetUnit.h"
 #include "app/IntroUnit.h"
 #include "platform/core/Errors.h"
+#include "platform/qt/PrintFile.h"
 #include "platform/qt/RadioGroup.h"
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,7 +28,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -294,6 +301,38 @@ TEST_F(PrnFormTest, SettingsFileThatCannotBeCreatedLeavesThePrintAndThePage)
     EXPECT_TRUE(std::filesystem::is_directory(settings::configFileName));
 }
 
+// File modes bind only an ordinary user; as root this skips itself.
+class PermissionsPrnForm : public PrnFormTest {
+protected:
+    void SetUp() override
+    {
+        PrnFormTest::SetUp();
+        if (fileModesIgnored())
+            GTEST_SKIP() << "file modes do not bind root; this runs again as an ordinary user";
+    }
+};
+
+// A read-only settings file cannot be loaded (a load opens it for writing too), so the record
+// holds no settings; the save is then refused as for any file that may not be written, and
+// the file keeps what it held.
+TEST_F(PermissionsPrnForm, ReadOnlySettingsFileIsReportedAtStartAndAtFinish)
+{
+    writeSettingsFile([](settings::TConfigRec& config) { config.SizeIndex = 7; });
+    const std::vector<unsigned char> before = readBytes(settings::configFileName);
+    std::filesystem::permissions(settings::configFileName, std::filesystem::perms::owner_read);
+    driver.start();
+    EXPECT_EQ(driver.dialogs.take(), (QStringList{"error: File access denied"}));
+    driver.walkToPrnForm();
+    driver.answerPrintToFile(pdfPath());
+    driver.click(page(), "FinishBtn");
+
+    EXPECT_EQ(driver.dialogs.take(), (QStringList{"print", "error: File access denied"}));
+    EXPECT_TRUE(readPdfInfo(pdfPath()).ok);
+    EXPECT_EQ(driver.quitRequests, 0);
+    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(readBytes(settings::configFileName), before);
+}
+
 TEST_F(PrnFormTest, PrinterFailureSavesNothingAndALaterFinishPrints)
 {
     driver.start();
@@ -315,6 +354,161 @@ TEST_F(PrnFormTest, PrinterFailureSavesNothingAndALaterFinishPrints)
     EXPECT_EQ(readPdfInfo(pdfPath()).pages, 1);
     EXPECT_EQ(readBytes(settings::configFileName), firstRunSettingsBytes());
     EXPECT_EQ(driver.quitRequests, 1);
+}
+
+// Writes past `bytes` fail for as long as the object lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// A PDF file that cannot be written, or not whole, is a printer error: nothing is saved and
+// the page stays. Qt's PDF engine itself reports none of these.
+TEST_F(PrnFormTest, AFileThatCannotBeWrittenWholeIsAPrinterError)
+{
+    const QString here = QDir::currentPath();
+    const struct {
+        const char* what;
+        QString path;
+        bool diskFull;
+        QString error;
+    } cases[] = {
+        {"a folder that does not exist", here + "/gone/env.pdf", false,
+         "Cannot write the file \"" + here + "/gone/env.pdf\""},
+        {"the device that is always full", "/dev/full", false,
+         "Cannot print to \"/dev/full\", which is not a regular file; choose another file"},
+        {"a disk that fills up on the way", here + "/env.pdf", true,
+         "Cannot write the file \"" + here + "/env.pdf\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WizardDriver run;
+        run.start();
+        run.walkToPrnForm();
+        run.answerPrintToFile(c.path);
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskFull)
+                full.emplace(512);
+            run.click(run.wizard->PrnForm, "FinishBtn");
+        }
+        EXPECT_EQ(run.dialogs.take(), (QStringList{"print", "error: " + c.error}));
+        EXPECT_FALSE(fileExists(settings::configFileName));
+        EXPECT_FALSE(fileExists("env.pdf")) << "the part written is removed";
+        EXPECT_EQ(run.quitRequests, 0);
+        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+    }
+}
+
+// The check behind it: a PDF that lost bytes at its end or anywhere before is not whole.
+TEST_F(PrnFormTest, AWholePdfFileIsToldFromOneThatLostBytes)
+{
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QStringLiteral("whole.pdf"));
+        QPainter painter(&printer);
+        painter.drawText(100, 100, QStringLiteral("Do Not Fold"));
+    }
+    const std::vector<unsigned char> whole = readBytes("whole.pdf");
+    ASSERT_GT(whole.size(), 1000u);
+    const auto without = [&whole](std::size_t at, std::size_t count) {
+        std::vector<unsigned char> bytes = whole;
+        bytes.erase(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count));
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool isWhole;
+    } cases[] = {
+        {"as written", whole, true},
+        {"its last byte lost", without(whole.size() - 1, 1), false},
+        {"its last 100 bytes lost", without(whole.size() - 100, 100), false},
+        {"a block lost in the middle", without(whole.size() / 2, 64), false},
+        {"cut in half", without(whole.size() / 2, whole.size() - whole.size() / 2), false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        writeBytes("probe.pdf", c.bytes);
+        EXPECT_EQ(platform::isWholePdfFile(QStringLiteral("probe.pdf")), c.isWhole) << c.what;
+    }
+    EXPECT_FALSE(platform::isWholePdfFile(QStringLiteral("missing.pdf")));
+}
+
+// Printing to a file never replaces the program's own files, found by device and inode
+// however they are named, and never opens what is not a regular file.
+TEST_F(PrnFormTest, TheProgramsOwnFilesAndWhatIsNoRegularFileAreRefusedBeforePrinting)
+{
+    const std::vector<unsigned char> book(357, 'b');
+    const std::vector<unsigned char> settingsBytes = firstRunSettingsBytes();
+    writeBytes("Address.Fil", book);
+    writeBytes("Return.Fil", book);
+    writeBytes(settings::configFileName, settingsBytes);
+    ASSERT_EQ(::link(settings::configFileName, "settings.pdf"), 0);
+    ASSERT_EQ(::symlink("Return.Fil", "return.pdf"), 0);
+    ASSERT_EQ(::symlink("nothing-here", "dangling.pdf"), 0);
+    ASSERT_EQ(::mkfifo("pipe.pdf", 0600), 0);
+    std::filesystem::create_directory("folder.pdf");
+
+    const QString here = QDir::currentPath();
+    const auto own = [](const QString& path, const char* name) {
+        return "Cannot print to \"" + path + "\", which is Postwain's own file \"" +
+               QString::fromLatin1(name) + "\"; choose another file";
+    };
+    const auto notRegular = [](const QString& path) {
+        return "Cannot print to \"" + path + "\", which is not a regular file; choose another file";
+    };
+    const struct {
+        QString path;
+        QString error;
+    } cases[] = {
+        {here + "/Address.Fil", own(here + "/Address.Fil", "Address.Fil")},
+        {here + "/settings.pdf", own(here + "/settings.pdf", "Postwain.Cfg")},
+        {here + "/return.pdf", own(here + "/return.pdf", "Return.Fil")},
+        {here + "/XXX.XXX", own(here + "/XXX.XXX", "XXX.XXX")},
+        {here + "/pipe.pdf", notRegular(here + "/pipe.pdf")},
+        {here + "/folder.pdf", notRegular(here + "/folder.pdf")},
+        {here + "/dangling.pdf", "Cannot print to \"" + here +
+                                     "/dangling.pdf\", which is a link to nothing; choose another "
+                                     "file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        WizardDriver run;
+        run.start();
+        run.walkToPrnForm();
+        run.answerPrintToFile(c.path);
+        run.click(run.wizard->PrnForm, "FinishBtn");
+        EXPECT_EQ(run.dialogs.take(), (QStringList{"print", "error: " + c.error}));
+        EXPECT_EQ(run.dialogs.refusedFiles,
+                  (QStringList{"Postwain.Cfg", "Address.Fil", "Return.Fil", "XXX.XXX"}));
+        EXPECT_EQ(run.quitRequests, 0);
+        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+    }
+    EXPECT_EQ(readBytes("Address.Fil"), book);
+    EXPECT_EQ(readBytes("Return.Fil"), book);
+    EXPECT_EQ(readBytes(settings::configFileName), settingsBytes);
+    EXPECT_FALSE(fileExists("XXX.XXX"));
+    EXPECT_FALSE(fileExists("nothing-here"));
 }
 
 TEST_F(PrnFormTest, FailuresOfThePrinterEndTheRunAtTheirStep)

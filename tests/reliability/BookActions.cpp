@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using addressbook::TAddrRec;
 using platform::FileStep;
@@ -161,8 +162,8 @@ void typeIntoMemo(const BookPage& bookPage, ActionWorld& world, const QString& t
     }
 }
 
-// The book holds the old records whole, or the old records and then the new one; an append
-// that failed in its write may leave part of the new record after the old ones.
+// The book holds the old records whole, then at most part of the new record: what a failed
+// append whose cut back failed too may leave.
 void expectOldBookOrWithRecord(const Bytes& old, const Bytes& book, const Bytes& record)
 {
     const bool oldWhole =
@@ -209,8 +210,7 @@ struct ReadWay {
     const char* label;
     const char* testLabel;
     void (*perform)(const BookPage&, ActionWorld&);
-    // The current index after a failure at that step; the choice list's selection.
-    std::int32_t (*currentAfter)(const FailedStep&);
+    // The choice list's selection after a failure.
     int selected;
     const char* shownByRetry;
 };
@@ -218,19 +218,17 @@ struct ReadWay {
 const ReadWay readWays[] = {
     {"Next Addr", "Next",
      [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "DownBtn"); },
-     // The index moves once the count is taken, before the read.
-     [](const FailedStep& failed) { return failed.after(FileStep::Close) ? 2 : 1; }, 1,
-     "Cy Cooper\n3 Cask Road"},
+     1, "Cy Cooper\n3 Cask Road"},
     {"Prev Addr", "Prev",
-     [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "UpBtn"); },
-     [](const FailedStep&) { return 0; }, 1, "Ann Archer\n1 Arrow Lane"},
+     [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "UpBtn"); }, 1,
+     "Ann Archer\n1 Arrow Lane"},
     {"a choice from the list", "Choice",
      [](const BookPage& p, ActionWorld& world) {
          auto* choice = p.page(*world.wizard)->findChild<QComboBox*>(QString::fromLatin1(p.choice));
          // The user picks the item below the selected one, or above it at the last.
          QTest::keyClick(choice, choice->currentIndex() < 2 ? Qt::Key_Down : Qt::Key_Up);
      },
-     [](const FailedStep&) { return 2; }, 2, "Bob Baker\n2 Bread Street\nBakersfield"},
+     2, "Bob Baker\n2 Bread Street\nBakersfield"},
 };
 
 FaultAction readAction(const BookPage& p, const ReadWay& way)
@@ -248,13 +246,14 @@ FaultAction readAction(const BookPage& p, const ReadWay& way)
         const PageView view = PageView::of(p, *world.wizard);
         EXPECT_TRUE(view.shown);
         // The read fails before the memo is emptied: the page keeps what it showed, and
-        // neither Del Addr nor the caption is updated. An index already moved stays moved.
+        // neither Del Addr nor the caption is updated. The index stays on the record that
+        // the memo shows.
         EXPECT_EQ(view.memo, QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield and more"))
             << view;
         EXPECT_EQ(view.choices, threeChoices);
         EXPECT_EQ(view.selected, way.selected) << view;
         EXPECT_EQ(view.caption, QString::fromLatin1(p.recordCaption) + "2)");
-        EXPECT_EQ(view.current, way.currentAfter(failed)) << view;
+        EXPECT_EQ(view.current, 1) << view;
     };
     action.retry = [&p, &way](ActionWorld& world) {
         way.perform(p, world);
@@ -284,13 +283,14 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
         const Bytes old = bookExists ? threeRecords : Bytes{};
         const Bytes book = readBytes(p.book);
         EXPECT_TRUE(bookExists || fileExists(p.book) || !failed.after(FileStep::Create));
-        expectOldBookOrWithRecord(old, book, added);
-        const bool stored = book.size() == old.size() + recordSize;
-        if (failed.after(FileStep::Write)) {
-            EXPECT_TRUE(stored) << "a failure after the write keeps the new record";
-        }
-        if (!failed.after(FileStep::Write) && failed.kind() != FileStep::Write) {
-            EXPECT_EQ(book, old) << "a failure before the write leaves the book as it was";
+        // The record is stored once it is flushed; a failure until then leaves the book as
+        // it was, cut back to its records, unless that cut failed too.
+        if (failed.after(FileStep::Flush)) {
+            EXPECT_EQ(book, join({old, added})) << "a failure after the flush keeps the record";
+        } else if (failed.cleanupFailed) {
+            expectOldBookOrWithRecord(old, book, added);
+        } else {
+            EXPECT_EQ(book, old) << "a failed append left bytes in the book";
         }
 
         const PageView view = PageView::of(p, *world.wizard);
@@ -314,12 +314,23 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
     return action;
 }
 
-FaultAction deleteAction(const BookPage& p)
+// A scratch file left behind by an earlier run, as a second name (hard link) of a file that
+// is not ours: the delete removes the name and makes it anew, never writing into that file.
+const Bytes notOurs = {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+
+FaultAction deleteAction(const BookPage& p, bool staleScratch)
 {
     FaultAction action;
-    action.name = std::string("delete (Del Addr on the ") + p.label + ")";
-    action.testName = std::string("Delete") + p.testLabel;
-    action.prepare = [&p](ActionWorld& world) { showSecondRecordEdited(p, world); };
+    action.name = std::string("delete (Del Addr on the ") + p.label +
+                  (staleScratch ? ", a stale scratch file linked to another file)" : ")");
+    action.testName = std::string("Delete") + p.testLabel + (staleScratch ? "StaleScratch" : "");
+    action.prepare = [&p, staleScratch](ActionWorld& world) {
+        showSecondRecordEdited(p, world);
+        if (staleScratch) {
+            writeBytes("Other.Fil", notOurs);
+            std::filesystem::create_hard_link("Other.Fil", addressbook::scratchFileName);
+        }
+    };
     action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), "DelBtn"); };
     action.check = [&p](ActionWorld& world, const FailedStep& failed) {
         // Never without a book: the old one or the new one stands under the book's name.
@@ -327,10 +338,17 @@ FaultAction deleteAction(const BookPage& p)
         const bool deleted = book == join({ann, cy});
         ASSERT_TRUE(fileExists(p.book)) << "the book is gone";
         EXPECT_TRUE(book == threeRecords || deleted) << "the book is neither the old nor the new";
-        for (const auto& [name, bytes] : FileSnapshot::take().files)
-            EXPECT_TRUE(name == p.book || name == addressbook::scratchFileName ||
-                        failed.before.files.count(name))
-                << "a delete left " << name;
+        // Every other file as it was; a scratch file only where one was before, untouched.
+        const FileSnapshot after = FileSnapshot::take();
+        for (const auto& [name, bytes] : after.files) {
+            if (name == p.book)
+                continue;
+            EXPECT_TRUE(failed.before.files.count(name) && failed.before.files.at(name) == bytes)
+                << "a delete left or changed " << name;
+        }
+        for (const auto& [name, bytes] : failed.before.files)
+            EXPECT_TRUE(name == addressbook::scratchFileName || after.files.count(name))
+                << "a delete removed " << name;
 
         const PageView view = PageView::of(p, *world.wizard);
         EXPECT_TRUE(view.shown);
@@ -362,8 +380,11 @@ FaultAction deleteAction(const BookPage& p)
         world.click(p.page(*world.wizard), "DelBtn");
         EXPECT_FALSE(fileExists(addressbook::scratchFileName));
         Bytes expected = before;
-        const auto at = expected.begin() + long(std::size_t(view.current) * recordSize);
-        expected.erase(at, at + long(recordSize));
+        // With no record on show (its read failed), nothing is deleted.
+        if (!view.memo.isEmpty()) {
+            const auto at = expected.begin() + long(std::size_t(view.current) * recordSize);
+            expected.erase(at, at + long(recordSize));
+        }
         EXPECT_EQ(readBytes(p.book), expected) << "the second delete took another record; " << view;
         if (view.memo == QStringLiteral("Bob Baker\n2 Bread Street\nBakersfield")) {
             EXPECT_EQ(readBytes(p.book), join({ann, cy}));
@@ -383,7 +404,8 @@ std::vector<FaultAction> bookActions()
             actions.push_back(readAction(*page, way));
         actions.push_back(appendAction(*page, true));
         actions.push_back(appendAction(*page, false));
-        actions.push_back(deleteAction(*page));
+        actions.push_back(deleteAction(*page, false));
+        actions.push_back(deleteAction(*page, true));
     }
     return actions;
 }

@@ -46,6 +46,12 @@ struct FileSnapshot {
     bool operator==(const FileSnapshot&) const = default;
 };
 
+// A step that only runs after another one failed, to undo what that left half-done.
+inline bool isCleanupStep(platform::FileStep step)
+{
+    return step == platform::FileStep::Truncate;
+}
+
 // Which step of a run failed, among the steps of the run without faults.
 struct FailedStep {
     std::vector<platform::FileStep> steps;
@@ -53,6 +59,8 @@ struct FailedStep {
     FileSnapshot before;
     // What the action showed, in order, the error box last.
     QStringList shown;
+    // The cleanup after the failing step failed as well.
+    bool cleanupFailed = false;
 
     platform::FileStep kind() const { return steps[std::size_t(index)]; }
     // The index of the n-th step (from 0) of that kind, or -1.

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <map>
+#include <optional>
 
 using platform::Fault;
 using platform::FileStep;
@@ -50,6 +52,9 @@ struct Figures {
         int steps = 0;
         int runs = 0;
         std::map<FileStep, int> kinds;
+        // Runs in which a cleanup after the failing step failed too, by the cleanup's kind.
+        int cleanupRuns = 0;
+        std::map<FileStep, int> cleanupKinds;
     };
     // In the order the actions ran.
     std::vector<std::pair<std::string, Row>> rows;
@@ -80,8 +85,11 @@ public:
                 separator = ", ";
             }
             std::cout << ") x " << std::size(faultCases) << " faults = " << row.runs
-                      << " failing runs\n";
-            runs += row.runs;
+                      << " failing runs";
+            if (row.cleanupRuns > 0)
+                std::cout << ", and " << row.cleanupRuns << " with the cleanup failing too";
+            std::cout << "\n";
+            runs += row.runs + row.cleanupRuns;
         }
         if (Figures::get().rows.empty())
             return;
@@ -89,9 +97,11 @@ public:
         std::cout << "fault injection: failing runs by step:";
         for (const FileStep kind : platform::allFileSteps) {
             int failed = 0;
-            for (const auto& [name, row] : Figures::get().rows)
+            for (const auto& [name, row] : Figures::get().rows) {
                 failed +=
                     (row.kinds.count(kind) ? row.kinds.at(kind) : 0) * int(std::size(faultCases));
+                failed += row.cleanupKinds.count(kind) ? row.cleanupKinds.at(kind) : 0;
+            }
             std::cout << " " << platform::fileStepName(kind) << " " << failed;
             if (failed == 0)
                 std::cout << " (no action takes this step)";
@@ -145,55 +155,80 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
     for (const FileStep step : steps)
         ++figures.kinds[step];
 
+    // One run with the step of that index failing, and with the cleanup step of index
+    // `cleanup` (one that undoes a half-done change after the failure) failing as well. The
+    // steps that the run took.
+    const auto failingRun = [&](std::size_t index, const FaultCase& faultCase,
+                                std::optional<std::size_t> cleanup) {
+        const FileStep kind = steps[index];
+        ActionWorld world;
+        action.prepare(world);
+        world.dialogs.take();
+        const FileSnapshot before = FileSnapshot::take();
+        const int descriptors = openDescriptorCount();
+
+        StepFaults faults;
+        faults.failStep(int(index), faultCase.fault(kind));
+        if (cleanup)
+            faults.failStep(int(*cleanup));
+        {
+            platform::ScopedFileFaults seam(faults);
+            action.perform(world);
+        }
+
+        EXPECT_GT(faults.seen.size(), index);
+        EXPECT_TRUE(std::equal(steps.begin(), steps.begin() + long(index) + 1, faults.seen.begin()))
+            << "the run took other steps before the failing one";
+
+        const QStringList shown = world.dialogs.take();
+        FailedStep failed{steps, int(index), before, shown};
+        failed.cleanupFailed = cleanup.has_value();
+        const bool unreported = action.unreported && action.unreported(failed);
+        // The error of the failing step, not of a cleanup after it.
+        const QString expected = QStringLiteral("error: ") + faultCase.message(kind);
+        EXPECT_EQ(errorsIn(shown), unreported ? QStringList{} : QStringList{expected})
+            << shown.join(" | ").toStdString();
+        if (action.endsAtTheError && !unreported) {
+            EXPECT_TRUE(!shown.isEmpty() && shown.back() == expected)
+                << "the handler went on after the error: " << shown.join(" | ").toStdString();
+            EXPECT_TRUE(std::all_of(faults.seen.begin() + long(index) + 1, faults.seen.end(),
+                                    isCleanupStep))
+                << "file steps other than a cleanup ran after the failing one";
+        }
+        EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
+
+        action.check(world, failed);
+
+        if (action.retry) {
+            // The failure left nothing behind that stops the user from trying again.
+            action.retry(world);
+            EXPECT_TRUE(errorsIn(world.dialogs.shown).isEmpty())
+                << "the retry failed: " << world.dialogs.shown.join(" | ").toStdString();
+            EXPECT_EQ(openDescriptorCount(), descriptors);
+        }
+        return faults.seen;
+    };
+
     for (std::size_t index = 0; index < steps.size(); ++index) {
         for (const FaultCase& faultCase : faultCases) {
-            const FileStep kind = steps[index];
-            const std::string where = action.name + ", step " + std::to_string(index) + " (" +
-                                      std::string(platform::fileStepName(kind)) + "), " +
-                                      faultCase.name;
-            SCOPED_TRACE(where);
-            ActionWorld world;
-            action.prepare(world);
-            world.dialogs.take();
-            const FileSnapshot before = FileSnapshot::take();
-            const int descriptors = openDescriptorCount();
-
-            StepFaults faults;
-            faults.failStep(int(index), faultCase.fault(kind));
-            {
-                platform::ScopedFileFaults seam(faults);
-                action.perform(world);
-            }
+            SCOPED_TRACE(action.name + ", step " + std::to_string(index) + " (" +
+                         std::string(platform::fileStepName(steps[index])) + "), " +
+                         faultCase.name);
+            const std::vector<FileStep> seen = failingRun(index, faultCase, std::nullopt);
             ++figures.runs;
-
-            ASSERT_GT(faults.seen.size(), index);
-            EXPECT_TRUE(std::equal(steps.begin(), steps.begin() + index + 1, faults.seen.begin()))
-                << "the run took other steps before the failing one";
-
-            const QStringList shown = world.dialogs.take();
-            const FailedStep failed{steps, int(index), before, shown};
-            const bool unreported = action.unreported && action.unreported(failed);
-            const QString expected = QStringLiteral("error: ") + faultCase.message(kind);
-            EXPECT_EQ(errorsIn(shown), unreported ? QStringList{} : QStringList{expected})
-                << shown.join(" | ").toStdString();
-            if (action.endsAtTheError && !unreported) {
-                EXPECT_TRUE(!shown.isEmpty() && shown.back() == expected)
-                    << "the handler went on after the error: " << shown.join(" | ").toStdString();
-                EXPECT_EQ(faults.seen.size(), index + 1) << "file steps ran after the failing one";
-            }
-            EXPECT_EQ(openDescriptorCount(), descriptors) << "a file was left open";
-
-            action.check(world, failed);
-
-            if (action.retry) {
-                // The failure left nothing behind that stops the user from trying again.
-                action.retry(world);
-                EXPECT_TRUE(errorsIn(world.dialogs.shown).isEmpty())
-                    << "the retry failed: " << world.dialogs.shown.join(" | ").toStdString();
-                EXPECT_EQ(openDescriptorCount(), descriptors);
-            }
             if (HasFatalFailure())
                 return;
+            for (std::size_t cleanup = index + 1; cleanup < seen.size(); ++cleanup) {
+                if (!isCleanupStep(seen[cleanup]))
+                    continue;
+                SCOPED_TRACE("and the " + std::string(platform::fileStepName(seen[cleanup])) +
+                             " after it failing too");
+                failingRun(index, faultCase, cleanup);
+                ++figures.cleanupRuns;
+                ++figures.cleanupKinds[seen[cleanup]];
+                if (HasFatalFailure())
+                    return;
+            }
         }
     }
 }

@@ -144,7 +144,16 @@ FaultAction wholeRunAction()
         const QStringList& shown = failed.shown;
         const bool inTheSave = shown.indexOf(QStringLiteral("print")) >= 0 &&
                                shown.indexOf(QStringLiteral("print")) < shown.size() - 1;
-        if (inTheSave) {
+        if (!world.wizard->IntroForm->configLoaded()) {
+            // The settings file could not be read at the start: the record holds nothing of
+            // it, and does not replace it.
+            EXPECT_EQ(world.quitRequests, 1);
+            EXPECT_EQ(readBytes(settings::configFileName), earlierSettings());
+            EXPECT_TRUE(shown.contains(QStringLiteral(
+                "alert: The settings were not saved: \"Postwain.Cfg\" could not be read when "
+                "Postwain started, so it was left as it is.")))
+                << shown.join(" | ").toStdString();
+        } else if (inTheSave) {
             EXPECT_EQ(world.quitRequests, 0);
             EXPECT_EQ(world.wizard->currentPage(), world.wizard->PrnForm);
             expectOldOrNewSettings(world, failed);

@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using platform::EInOutError;
@@ -51,42 +53,83 @@ TEST_F(HostileSettingsFile, ZeroBytesReadBeyondTheEndAndKeepTheRecord)
     EXPECT_EQ(readBytes("Postwain.Cfg"), bytesOf(someSettings()));
 }
 
-// The temporary file of a save named by a link, to a file that is not ours: the save fails
-// without writing through the link, keeps the old settings and clears the way for the next.
-TEST_F(HostileSettingsFile, ALinkNamedLikeTheTemporaryFile)
+// A temporary file left under its name by an earlier save, as another name of a file that
+// is not ours or as a link to one: the save removes the name and makes it anew, never
+// writing through it.
+TEST_F(HostileSettingsFile, StaleTemporaryNames)
 {
     const TConfigRec old = someSettings();
-    settings::SaveConfig(old);
-    writeBytes("elsewhere", {1, 2, 3});
-    fs::create_symlink("elsewhere", "Postwain.Cfg.tmp");
-
     TConfigRec next = old;
     next.SizeIndex = 7;
-    EXPECT_EQ(errorOf([&] { settings::SaveConfig(next); }), "I/O error 40");
-    EXPECT_EQ(readBytes("elsewhere"), (std::vector<unsigned char>{1, 2, 3}));
-    EXPECT_EQ(readBytes("Postwain.Cfg"), bytesOf(old));
-
-    EXPECT_EQ(errorOf([&] { settings::SaveConfig(next); }), "");
-    EXPECT_EQ(readBytes("Postwain.Cfg"), bytesOf(next));
-    EXPECT_EQ(readBytes("elsewhere"), (std::vector<unsigned char>{1, 2, 3}));
+    const std::vector<unsigned char> other{1, 2, 3};
+    for (const bool hardLink : {true, false}) {
+        settings::SaveConfig(old);
+        writeBytes("elsewhere", other);
+        if (hardLink)
+            fs::create_hard_link("elsewhere", "Postwain.Cfg.tmp");
+        else
+            fs::create_symlink("elsewhere", "Postwain.Cfg.tmp");
+        EXPECT_EQ(errorOf([&] { settings::SaveConfig(next); }), "");
+        EXPECT_EQ(readBytes("Postwain.Cfg"), bytesOf(next));
+        EXPECT_EQ(readBytes("elsewhere"), other);
+        EXPECT_FALSE(fileExists("Postwain.Cfg.tmp"));
+    }
 }
 
-// The settings file itself a link: loading reads through it; saving replaces the link with
-// a file of ours and leaves its target alone.
+// The settings file itself a link: loading reads through it; saving replaces the file it
+// leads to beside itself, and the link stays.
 TEST_F(HostileSettingsFile, TheSettingsFileALink)
 {
     const TConfigRec linked = someSettings();
-    writeBytes("elsewhere", bytesOf(linked));
-    fs::create_symlink("elsewhere", "Postwain.Cfg");
+    fs::create_directory("synced");
+    writeBytes("synced/Settings", bytesOf(linked));
+    fs::create_symlink("synced/Settings", "Postwain.Cfg");
     TConfigRec config{};
     EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "");
     EXPECT_EQ(bytesOf(config), bytesOf(linked));
 
     config.SizeIndex = 9;
     EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "");
-    EXPECT_FALSE(fs::is_symlink("Postwain.Cfg"));
-    EXPECT_EQ(readBytes("Postwain.Cfg"), bytesOf(config));
-    EXPECT_EQ(readBytes("elsewhere"), bytesOf(linked));
+    EXPECT_EQ(fs::read_symlink("Postwain.Cfg"), "synced/Settings");
+    EXPECT_EQ(readBytes("synced/Settings"), bytesOf(config));
+    EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1)
+        << "the save left a file beside the settings";
+    EXPECT_FALSE(fileExists("Postwain.Cfg.tmp"));
+    if (!HasFailure())
+        std::cout << "links: a settings file behind a symbolic link into another folder loaded "
+                     "and saved; the link stayed, the file was replaced beside itself\n";
+}
+
+// A settings file or temporary name that is a named pipe or a socket is refused before it is
+// opened, and stays; the settings are left as they were.
+TEST_F(HostileSettingsFile, SpecialFiles)
+{
+    const TConfigRec old = someSettings();
+    for (const char* name : {"Postwain.Cfg", "Postwain.Cfg.tmp"}) {
+        for (const bool pipe : {true, false}) {
+            fs::remove("Postwain.Cfg");
+            fs::remove("Postwain.Cfg.tmp");
+            if (std::string(name) != "Postwain.Cfg")
+                settings::SaveConfig(old);
+            if (pipe)
+                ::mkfifo(name, 0600);
+            else
+                makeSocket(name);
+            const std::string message = "\"" + std::string(name) + "\" is " +
+                                        (pipe ? "a named pipe" : "a socket") +
+                                        ", not a regular file";
+            TConfigRec config = old;
+            if (std::string(name) == "Postwain.Cfg") {
+                EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), message);
+            } else {
+                EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "");
+                EXPECT_EQ(readBytes("Postwain.Cfg"), bytesOf(old));
+            }
+            EXPECT_EQ(errorOf([&] { settings::SaveConfig(old); }), message);
+            EXPECT_EQ(fs::symlink_status(name).type(),
+                      pipe ? fs::file_type::fifo : fs::file_type::socket);
+        }
+    }
 }
 
 TEST_F(HostileSettingsFile, ADirectoryNamedLikeTheTemporaryFile)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -326,6 +327,34 @@ TEST_F(SizePage, TheUsersSelectionFillsBothEdits)
     clickRow(list, 4);
     EXPECT_EQ(s.page->WidthEdit->text(), "10.375");
     EXPECT_EQ(s.page->HeightEdit->text(), "4.5");
+    EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
+}
+
+// Only a damaged settings file leaves the list without an entry: the user cannot empty it.
+TEST_F(SizePage, CtrlWithAClickOrSpaceKeepsTheSelectedEntry)
+{
+    Session s;
+    QListWidget* list = s.page->SizeList;
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        {"Ctrl+click",
+         [list] {
+             const QRect rect = list->visualItemRect(list->item(3));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               rect.center());
+         }},
+        {"Ctrl+Space",
+         [list] {
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& [name, attempt] : attempts) {
+        clickRow(list, 3);
+        attempt();
+        EXPECT_EQ(selectedRow(list), 3) << name;
+    }
+    click(s.page, "NextBtn");
+    EXPECT_EQ(s.config().SizeIndex, 3);
     EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
 }
 

@@ -32,9 +32,10 @@ std::optional<QColor> FakeDialogs::chooseColor(const QColor& initial)
     return answer;
 }
 
-bool FakeDialogs::print(QPrinter& printer)
+bool FakeDialogs::print(QPrinter& printer, const QStringList& ownFiles)
 {
     shown << QStringLiteral("print");
+    refusedFiles = ownFiles;
     if (printAnswers.empty()) {
         ADD_FAILURE() << "print dialog opened without a scripted answer";
         return false;

@@ -22,7 +22,7 @@ public:
     void alert(const QString& text) override;
     void errorBox(const QString& message) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
-    bool print(QPrinter& printer) override;
+    bool print(QPrinter& printer, const QStringList& ownFiles) override;
 
     // Answers for the next colour dialogs: a colour confirms, nothing cancels.
     void answerColor(std::optional<QColor> answer) { colorAnswers.push_back(answer); }
@@ -37,6 +37,8 @@ public:
 
     QStringList shown;
     QStringList take();
+    // The files that the last print dialog was told to refuse.
+    QStringList refusedFiles;
 
 private:
     struct PrintAnswer {

@@ -16,15 +16,14 @@ Fault StepFaults::defaultFault(FileStep step)
 
 void StepFaults::failStep(int index, std::optional<Fault> fault)
 {
-    failIndex_ = index;
-    fault_ = fault;
+    failIndexes_[index] = fault;
 }
 
 void StepFaults::failOccurrence(FileStep step, int occurrence, std::optional<Fault> fault)
 {
     failKind_ = step;
     failOccurrence_ = occurrence;
-    fault_ = fault;
+    kindFault_ = fault;
 }
 
 std::optional<Fault> StepFaults::before(FileStep step)
@@ -32,8 +31,9 @@ std::optional<Fault> StepFaults::before(FileStep step)
     const int index = int(seen.size());
     const int occurrence = int(std::count(seen.begin(), seen.end(), step));
     seen.push_back(step);
-    const bool hit = index == failIndex_ || (failKind_ == step && occurrence == failOccurrence_);
-    if (!hit)
-        return std::nullopt;
-    return fault_.value_or(defaultFault(step));
+    if (const auto it = failIndexes_.find(index); it != failIndexes_.end())
+        return it->second.value_or(defaultFault(step));
+    if (failKind_ == step && occurrence == failOccurrence_)
+        return kindFault_.value_or(defaultFault(step));
+    return std::nullopt;
 }

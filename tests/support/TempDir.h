@@ -23,6 +23,8 @@ private:
 std::vector<unsigned char> readBytes(const std::string& name);
 void writeBytes(const std::string& name, const std::vector<unsigned char>& bytes);
 bool fileExists(const std::string& name);
+// A Unix domain socket of that name, with no one listening.
+void makeSocket(const std::string& name);
 // The number of descriptors the process has open.
 int openDescriptorCount();
 // True when file modes do not bind this process (root).
