@@ -17,8 +17,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
     if (font)
         label->setFont(*font);
     if (wrap == LabelWrap::OneLine) {
-        const QSize text = label->sizeHint();
-        geometry.setSize(geometry.size().expandedTo(text));
+        geometry.setSize(geometry.size().expandedTo(label->sizeHint()));
     }
     label->setGeometry(geometry);
     return label;

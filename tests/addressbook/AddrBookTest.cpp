@@ -4,6 +4,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileFaults.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Book, DeleteRecordCase,
                                          DeleteCase{"Last", 5, 4}, DeleteCase{"Only", 1, 0},
                                          DeleteCase{"PastTheEnd", 3, 3},
                                          DeleteCase{"FarPastTheEnd", 3, 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byRowName);
 
 TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building records from memo lines and reading them back.
 #include "addressbook/AddrRec.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,7 @@ TEST_P(LinesToRecordCase, BuildsTheRecordByteForByteAndReadsItBack)
     EXPECT_EQ(RecordToLines(built.record), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Memo, LinesToRecordCase, testing::ValuesIn(linesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Memo, LinesToRecordCase, testing::ValuesIn(linesCases), byRowName);
 
 TEST(RecordToLines, SkipsEmptySlotsAnywhere)
 {

@@ -9,6 +9,7 @@
 #include "platform/core/FileFaults.h"
 #include "size/SizeUnit.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -195,8 +196,7 @@ protected:
     Wizard wizard{{dialogs, [this] { quit = true; }}};
 };
 
-INSTANTIATE_TEST_SUITE_P(Page, PageTest, testing::Values(recipient, sender),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Page, PageTest, testing::Values(recipient, sender), byRowName);
 
 struct Placement {
     const char* name;
@@ -842,7 +842,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Permissions, PermissionsPage, testing::Values(recipient, sender),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byRowName);
 
 // A book is opened for writing even to be read: a read-only one cannot be shown or changed.
 TEST_P(PermissionsPage, ReadOnlyBookIsReportedAndLeftAsItWas)

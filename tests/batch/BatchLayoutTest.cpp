@@ -16,6 +16,7 @@
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
 #include "tests/print/WizardDriver.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Feeds, SameAsTheWizard,
                          ::testing::Values(Sheet{"NumberTenVerticalRight", 0, 0, 3},
                                            Sheet{"NumberTenHorizontalCenter", 1, 1, 3},
                                            Sheet{"NumberTenHorizontalLeft", 1, 2, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byRowName);
 
 TEST(RecordLines, AreTheLinesTheRecipientPageShowsAndPrints)
 {

@@ -6,6 +6,7 @@
 #include "settings/Real6.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "a PDF file holds each envelope once"},
         FailureCase{"PreviewWithoutAPicture", nullptr, QStringList{"preview"}, 2,
                     "preview needs --png FILE or --pdf FILE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST_F(BatchProgram, RunsOnTheFilesOfTheFolderThatDashCNames)
 {

@@ -5,6 +5,7 @@
 #include "contacts/ContactFileReader.h"
 #include "contacts/ContactsError.h"
 
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -174,8 +175,7 @@ TEST_P(BrokenOff, YieldsNothingAndNamesTheLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenOff, testing::ValuesIn(brokenCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, BrokenOff, testing::ValuesIn(brokenCases), byRowName);
 
 TEST(ContactFile, ThatCannotBeReadIsNamed)
 {

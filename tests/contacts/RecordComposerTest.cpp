@@ -3,6 +3,7 @@
 #include "ContactsTestSupport.h"
 
 #include "contacts/LocalityForm.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,7 @@ TEST_P(Composing, GivesTheLinesAndReportsTheChanges)
     EXPECT_EQ(contacts::describeChanges(composed, "f"), c.changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, Composing, testing::ValuesIn(composeCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, Composing, testing::ValuesIn(composeCases), byRowName);
 
 TEST(Composing, RecordHoldsTheLinesInItsFirstSlotsAndZerosAfter)
 {

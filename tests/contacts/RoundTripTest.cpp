@@ -4,6 +4,7 @@
 
 #include "contacts/CsvWriter.h"
 #include "contacts/VCardWriter.h"
+#include "tests/support/RowNames.h"
 
 #include <QBuffer>
 
@@ -95,8 +96,7 @@ TEST_P(RoundTrip, CsvGivesTheSameSlots)
               bookOf({recordOf(slotsOf(GetParam().record))}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AwkwardRecords, RoundTrip, testing::ValuesIn(roundTripCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AwkwardRecords, RoundTrip, testing::ValuesIn(roundTripCases), byRowName);
 
 TEST(RoundTrip, WholeBookInItsOrder)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/EnvelopeLayout.h"
 #include "platform/core/Errors.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  787, 424},
                       ExampleRow{"HorizontalLeft", FeedOrientation::Horizontal, FeedPosition::Left,
                                  PageOrientation::Portrait, 37, 37, 1025, 637, 424}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST(EnvelopeLayout, HorizontalCenterDrawsTheEightOperationsOfTheExample)
 {

@@ -3,6 +3,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "print/EnvelopePrint.h"
 #include "tests/print/PdfTools.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FeedPosition::Center},
         DrawingCase{"VerticalLeftAt300", 300, FeedOrientation::Vertical, FeedPosition::Left},
         DrawingCase{"HorizontalRightAt600", 600, FeedOrientation::Horizontal, FeedPosition::Right}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST_F(PdfDrawing, LineHeightsAreTheFullCellOfTheFontAtThePrintersResolution)
 {

@@ -208,12 +208,12 @@ TEST_F(ThroughCups, AJobThatCupsDoesNotTakeIsAPrinterErrorAndSavesNothing)
         QString error;
     } cases[] = {
         {"the queue deleted",
-         [](const QString& queue) {
-             cupsCommand("lpadmin", {"-x", queue});
+         [](const QString& doomed) {
+             cupsCommand("lpadmin", {"-x", doomed});
          },
          notAvailable},
         {"the queue refusing jobs",
-         [](const QString& queue) { cupsCommand("cupsreject", {queue}); },
+         [](const QString& doomed) { cupsCommand("cupsreject", {doomed}); },
          "error: The printer \"PostwainDoomed\" did not accept the job: Destination "
          "\"PostwainDoomed\" is not accepting jobs"},
         {"the scheduler gone", [](const QString&) { cupsSetServer("/nonexistent/cups.sock"); },

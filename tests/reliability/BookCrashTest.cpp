@@ -56,11 +56,11 @@ const Bytes appended = join({first, second, third, added});
 const Bytes withoutSecond = join({first, third});
 
 // The old book, possibly with part of the new record after it.
-bool oldWithPartOf(const Bytes& book, const Bytes& old, const Bytes& record)
+bool oldWithPartOf(const Bytes& now, const Bytes& old, const Bytes& record)
 {
-    return book.size() >= old.size() && book.size() < old.size() + record.size() &&
-           std::equal(old.begin(), old.end(), book.begin()) &&
-           std::equal(book.begin() + long(old.size()), book.end(), record.begin());
+    return now.size() >= old.size() && now.size() < old.size() + record.size() &&
+           std::equal(old.begin(), old.end(), now.begin()) &&
+           std::equal(now.begin() + long(old.size()), now.end(), record.begin());
 }
 
 void expectKilled(int status)

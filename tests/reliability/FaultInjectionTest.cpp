@@ -234,6 +234,6 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, FaultInjection, ::testing::ValuesIn(faultActions()),
-                         [](const ::testing::TestParamInfo<const FaultAction*>& info) {
-                             return info.param->testName;
+                         [](const ::testing::TestParamInfo<const FaultAction*>& row) {
+                             return row.param->testName;
                          });

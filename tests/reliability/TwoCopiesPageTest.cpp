@@ -100,8 +100,8 @@ std::string inSeconds(double seconds)
 }
 
 struct RecipientPage {
-    explicit RecipientPage(ActionWorld& world)
-        : world(world)
+    explicit RecipientPage(ActionWorld& runWorld)
+        : world(runWorld)
     {
         world.wizard->start();
         world.click(world.wizard->IntroForm, "NextBtn");
