@@ -15,9 +15,10 @@
 #include "size/SizeUnit.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
-#include "tests/print/WizardDriver.h"
+#include "tests/support/Records.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -68,7 +69,7 @@ protected:
         sheet = GetParam();
         static std::int32_t stored;
         stored = recipient;
-        writeSettings([](settings::TConfigRec& c) {
+        writeSettingsFile([](settings::TConfigRec& c) {
             settings::EncodeReal6(9.5L, c.EnvWidth);
             settings::EncodeReal6(4.125L, c.EnvHeight);
             c.SizeIndex = sheet.sizeIndex;
@@ -106,16 +107,13 @@ TEST_P(SameAsTheWizard, EachPageOfThePdfReadsBackAsTheWizardsPageForThatRecipien
         writeFiles(page - 1);
         WizardDriver driver;
         driver.start();
-        driver.click(driver.wizard->IntroForm, "NextBtn");
-        driver.click(driver.wizard->SizeForm, "NextBtn");
-        driver.click(driver.wizard->AddrForm, "NextBtn");
-        driver.click(driver.wizard->RetForm, "NextBtn");
-        QTest::keyClicks(driver.wizard->DetForm->InstructionEdit, "Do Not Fold");
-        driver.click(driver.wizard->DetForm, "NextBtn");
+        driver.walkTo(driver.wizard.DetForm);
+        QTest::keyClicks(driver.wizard.DetForm->InstructionEdit, "Do Not Fold");
+        driver.click(driver.wizard.DetForm, "NextBtn");
         const QString wizardPdf = QDir::current().absoluteFilePath("wizard.pdf");
         driver.dialogs.answerPrint(
             true, [wizardPdf](QPrinter& printer) { useLetterPdfSheet(printer, wizardPdf); });
-        driver.click(driver.wizard->PrnForm, "FinishBtn");
+        driver.click(driver.wizard.PrnForm, "FinishBtn");
         ASSERT_EQ(driver.quitRequests, 1) << "the wizard printed";
 
         const QList<PdfWord> expected = readPdfWords(wizardPdf);
@@ -156,17 +154,16 @@ TEST(RecordLines, AreTheLinesTheRecipientPageShowsAndPrints)
     };
     for (const auto& lines : awkward)
         addressbook::AppendRecord("Address.Fil", addressbook::LinesToRecord(lines).record);
-    writeSettings([](settings::TConfigRec&) {});
+    writeSettingsFile([](settings::TConfigRec&) {});
 
     WizardDriver driver;
     driver.start();
-    driver.click(driver.wizard->IntroForm, "NextBtn");
-    driver.click(driver.wizard->SizeForm, "NextBtn");
+    driver.walkTo(driver.wizard.AddrForm);
     for (std::int32_t index = 0; index < 3; ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(batch::addressLines(addressbook::ReadRecord("Address.Fil", index)),
-                  driver.wizard->AddrForm->memoLines());
-        driver.click(driver.wizard->AddrForm, "DownBtn");
+                  driver.wizard.AddrForm->memoLines());
+        driver.click(driver.wizard.AddrForm, "DownBtn");
     }
 }
 

@@ -54,14 +54,6 @@ void writeBook(const char* book, const QList<QStringList>& addresses)
         addressbook::AppendRecord(book, addressbook::LinesToRecord(toBookLines(lines)).record);
 }
 
-void writeSettings(void (*change)(settings::TConfigRec&))
-{
-    settings::TConfigRec config{};
-    settings::ApplyDefaults(config);
-    change(config);
-    settings::SaveConfig(config);
-}
-
 void setFont(settings::TFontRec& font, const char* name, int size, std::int32_t color,
              std::uint8_t style)
 {

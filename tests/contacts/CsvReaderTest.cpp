@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader: the column names of the common exports, the hand mapping, the dialects and the
 // errors.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/ContactsError.h"
 #include "contacts/CsvColumns.h"

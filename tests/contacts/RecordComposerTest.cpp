@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How an address becomes the seven lines of a record, and what is reported on the way.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/LocalityForm.h"
 #include "tests/support/RowNames.h"

@@ -5,6 +5,7 @@
 #include "addressbook/AddrBook.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/reliability/KillFigures.h"
+#include "tests/support/Records.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -19,19 +20,15 @@
 #include <unistd.h>
 
 using addressbook::TAddrRec;
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
 const char* const book = addressbook::returnBookName;
 
-Bytes recordBytes(const std::string& firstLine)
+// The record of an address whose first line is `firstLine`.
+Bytes addressOf(const std::string& firstLine)
 {
-    TAddrRec record{};
-    record.Line1.assign(firstLine);
-    record.Line2.assign("Second line of " + firstLine);
-    const auto* p = reinterpret_cast<const unsigned char*>(&record);
-    return {p, p + sizeof record};
+    return recordBytes({firstLine, "Second line of " + firstLine});
 }
 
 TAddrRec recordOf(const Bytes& bytes)
@@ -41,17 +38,9 @@ TAddrRec recordOf(const Bytes& bytes)
     return record;
 }
 
-Bytes join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-const Bytes first = recordBytes("Ann"), second = recordBytes("Bob"), third = recordBytes("Cy");
+const Bytes first = addressOf("Ann"), second = addressOf("Bob"), third = addressOf("Cy");
 const Bytes oldBook = join({first, second, third});
-const Bytes added = recordBytes("Dee");
+const Bytes added = addressOf("Dee");
 const Bytes appended = join({first, second, third, added});
 const Bytes withoutSecond = join({first, third});
 
