@@ -38,7 +38,7 @@ Wizard::Wizard(WizardServices services)
     : services_(std::move(services))
 {
     IntroForm = create<TIntroForm>(pages_, *this);
-    SizeForm = create<TSizeForm>(pages_, *this);
+    SizeForm = create<size::TSizeForm>(pages_, *this);
     AddrForm = create<TAddrForm>(pages_, *this);
     RetForm = create<TRetForm>(pages_, *this);
     DetForm = create<TDetForm>(pages_, *this);

@@ -9,11 +9,13 @@
 
 class WizardPage;
 class TIntroForm;
-class TSizeForm;
 class TAddrForm;
 class TRetForm;
 class TDetForm;
 class TPrnForm;
+namespace size {
+class TSizeForm;
+}
 
 // What the pages need from outside the window system's own widgets. The program passes
 // the real ones; tests pass scripted fakes.
@@ -43,7 +45,7 @@ public:
     WizardPage* currentPage() const { return current_; }
 
     TIntroForm* IntroForm = nullptr;
-    TSizeForm* SizeForm = nullptr;
+    size::TSizeForm* SizeForm = nullptr;
     TAddrForm* AddrForm = nullptr;
     TRetForm* RetForm = nullptr;
     TDetForm* DetForm = nullptr;

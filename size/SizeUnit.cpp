@@ -16,6 +16,8 @@
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
+namespace size {
+
 namespace {
 
 constexpr int rowHeight = 16;
@@ -88,7 +90,7 @@ TSizeForm::TSizeForm(Wizard& wizard)
     SizeList->setSortingEnabled(false);
     SizeList->setUniformItemSizes(true);
     SizeList->setItemDelegate(new FixedRowDelegate(SizeList));
-    for (const envsize::TSizeEntry& entry : envsize::SizeCatalogue)
+    for (const TSizeEntry& entry : SizeCatalogue)
         SizeList->addItem(QString::fromUtf8(entry.ListText));
 
     Label3 =
@@ -123,7 +125,7 @@ int TSizeForm::selectedIndex() const
 
 void TSizeForm::fillEditsFromSelection()
 {
-    const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex());
+    const TSizeEntry* entry = sizeEntry(selectedIndex());
     if (!entry)
         return;
     WidthEdit->setText(QString::fromUtf8(entry->WidthText));
@@ -135,7 +137,7 @@ void TSizeForm::FormActivate()
     {
         const QScopedValueRollback selecting(selectingStoredEntry_, true);
         const int index = config().SizeIndex;
-        if (envsize::sizeEntry(index)) {
+        if (sizeEntry(index)) {
             SizeList->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         } else {
             SizeList->clearSelection();
@@ -152,12 +154,12 @@ void TSizeForm::SizeListClick()
 
 void TSizeForm::WidthEditChange()
 {
-    validate(WidthEdit, &envsize::TSizeEntry::WidthText);
+    validate(WidthEdit, &TSizeEntry::WidthText);
 }
 
 void TSizeForm::HeightEditChange()
 {
-    validate(HeightEdit, &envsize::TSizeEntry::HeightText);
+    validate(HeightEdit, &TSizeEntry::HeightText);
 }
 
 // Setting the edit back to the entry's text runs this again from inside itself; that
@@ -165,18 +167,18 @@ void TSizeForm::HeightEditChange()
 void TSizeForm::validate(QLineEdit* edit, EntryText entryText)
 {
     const QString text = edit->text();
-    if (envsize::readNumber(text.toStdString()))
+    if (readNumber(text.toStdString()))
         return;
     showAlert(text + QStringLiteral(" is not a valid number."));
-    if (const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex()))
+    if (const TSizeEntry* entry = sizeEntry(selectedIndex()))
         edit->setText(QString::fromUtf8(entry->*entryText));
 }
 
 void TSizeForm::NextBtnClick()
 {
     settings::TConfigRec& rec = config();
-    settings::EncodeReal6(envsize::textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
-    settings::EncodeReal6(envsize::textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
+    settings::EncodeReal6(textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
+    settings::EncodeReal6(textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
     rec.SizeIndex = selectedIndex();
     moveTo(wizard().AddrForm);
 }
@@ -190,3 +192,5 @@ void TSizeForm::CancelBtnClick()
 {
     quit();
 }
+
+} // namespace size

@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
+namespace size {
+
 // The envelope size page: a catalogue size picked from the list, or width and height typed
 // in inches, each text checked as it changes. Next stores both dimensions and the chosen
 // entry in the settings record.
@@ -35,7 +37,7 @@ public:
     QLabel* Label3 = nullptr;
 
 private:
-    using EntryText = const char* envsize::TSizeEntry::*;
+    using EntryText = const char* TSizeEntry::*;
 
     // The row of the selected catalogue entry, -1 when none is selected.
     int selectedIndex() const;
@@ -45,3 +47,5 @@ private:
     // Set while activation selects the stored entry, which is not the user's selection.
     bool selectingStoredEntry_ = false;
 };
+
+} // namespace size

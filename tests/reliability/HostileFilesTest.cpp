@@ -141,6 +141,6 @@ TEST_F(HostileSettingsFile, ADirectoryNamedLikeTheTemporaryFile)
 TEST(HostileText, AZeroByteInANumberTextIsNamedWhole)
 {
     const std::string text("4\0x5", 4);
-    EXPECT_EQ(errorOf([&] { envsize::textToFloat(text); }),
+    EXPECT_EQ(errorOf([&] { size::textToFloat(text); }),
               "'" + text + "' is not a valid floating point value");
 }

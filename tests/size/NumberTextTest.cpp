@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-using envsize::readNumber;
-using envsize::textToFloat;
+using size::readNumber;
+using size::textToFloat;
 
 namespace {
 

@@ -73,7 +73,7 @@ int selectedRow(QListWidget* list)
 
 // One run of the program up to the size page, in the test's working directory.
 struct Session : WizardDriver {
-    TSizeForm* page = wizard.SizeForm;
+    size::TSizeForm* page = wizard.SizeForm;
 
     Session()
     {
@@ -91,7 +91,7 @@ protected:
 TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected)
 {
     WizardDriver driver;
-    TSizeForm* page = driver.wizard.SizeForm;
+    size::TSizeForm* page = driver.wizard.SizeForm;
 
     EXPECT_EQ(page->windowTitle(), "Envelope Size");
     EXPECT_EQ(page->font().family(), "MS Sans Serif");
@@ -146,9 +146,9 @@ TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected)
     EXPECT_TRUE(page->Label3->wordWrap());
 
     QListWidget* list = page->SizeList;
-    ASSERT_EQ(list->count(), envsize::SizeCount);
+    ASSERT_EQ(list->count(), size::SizeCount);
     for (int row = 0; row < list->count(); ++row) {
-        EXPECT_EQ(list->item(row)->text(), QString::fromUtf8(envsize::SizeCatalogue[row].ListText));
+        EXPECT_EQ(list->item(row)->text(), QString::fromUtf8(size::SizeCatalogue[row].ListText));
         EXPECT_EQ(list->sizeHintForRow(row), 16);
     }
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
