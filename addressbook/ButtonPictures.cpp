@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace addressbook {
+
 namespace {
 
 constexpr int side = 16;
@@ -64,3 +66,5 @@ QIcon italicPicture()
     font.setBold(true);
     return letter(QLatin1Char('I'), font);
 }
+
+} // namespace addressbook

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+namespace app {
+
 QIcon programIcon()
 {
     static const QIcon icon = [] {
@@ -22,3 +24,5 @@ QIcon programIcon()
     }();
     return icon;
 }
+
+} // namespace app

@@ -19,8 +19,8 @@ namespace batch {
 
 namespace {
 
-using envelope::FeedOrientation;
-using envelope::FeedPosition;
+using print::FeedOrientation;
+using print::FeedPosition;
 
 template <typename T> struct NamedChoice {
     const char* name;

@@ -227,19 +227,19 @@ void BM_PageActivation(benchmark::State& state)
     std::vector<char> bytes = bufferFor(count);
     application();
     NoDialogs dialogs;
-    Wizard wizard({dialogs, [] {}});
+    app::Wizard wizard({dialogs, [] {}});
     wizard.start();
     wizard.IntroForm->Config.AddrRecNo = count / 2;
     Pair pair(state, 10);
     for (auto _ : state) {
         pair.floor([&] { readAll(book, bytes); });
         pair.operation([&] {
-            wizard.moveTo(wizard.currentPage(), wizard.AddrForm);
+            wizard.moveTo(*wizard.AddrForm);
             QCoreApplication::processEvents();
         });
         if (wizard.AddrForm->AddressMemo->toPlainText().isEmpty())
             NoDialogs::fail("no address shown");
-        wizard.moveTo(wizard.AddrForm, wizard.SizeForm);
+        wizard.moveTo(*wizard.SizeForm);
         QCoreApplication::processEvents();
     }
 }

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "size/SizeUnit.h"
 
-#include "addressbook/AddrUnit.h"
-#include "app/IntroUnit.h"
-#include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Labels.h"
 #include "settings/Real6.h"
@@ -61,7 +58,7 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect
 
 } // namespace
 
-TSizeForm::TSizeForm(Wizard& wizard)
+TSizeForm::TSizeForm(app::Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("SizeForm"), QStringLiteral("Envelope Size"), {518, 292})
 {
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -180,12 +177,12 @@ void TSizeForm::NextBtnClick()
     settings::EncodeReal6(textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
     settings::EncodeReal6(textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
     rec.SizeIndex = selectedIndex();
-    moveTo(wizard().AddrForm);
+    moveToNext();
 }
 
 void TSizeForm::BackBtnClick()
 {
-    moveTo(wizard().IntroForm);
+    moveToPrevious();
 }
 
 void TSizeForm::CancelBtnClick()

@@ -14,11 +14,11 @@ namespace size {
 // The envelope size page: a catalogue size picked from the list, or width and height typed
 // in inches, each text checked as it changes. Next stores both dimensions and the chosen
 // entry in the settings record.
-class TSizeForm : public WizardPage {
+class TSizeForm : public app::WizardPage {
     Q_OBJECT
 
 public:
-    explicit TSizeForm(Wizard& wizard);
+    explicit TSizeForm(app::Wizard& wizard);
 
     void FormActivate() override;
     void SizeListClick();

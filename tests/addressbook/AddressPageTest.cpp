@@ -48,7 +48,7 @@ protected:
     void SetUp() override { driver.start(); }
 
     const AddressPageNames& kind() const { return GetParam(); }
-    AddressPage* page() const { return kind().page(wizard); }
+    addressbook::AddressPage* page() const { return kind().page(wizard); }
     std::int32_t current() const { return kind().current(wizard); }
     settings::TConfigRec& config() { return wizard.IntroForm->Config; }
     settings::TFontRec& storedFont() { return config().*kind().storedFont; }
@@ -101,7 +101,7 @@ protected:
 
     ScopedWorkDir dir;
     WizardDriver driver;
-    Wizard& wizard = driver.wizard;
+    app::Wizard& wizard = driver.wizard;
     FakeDialogs& dialogs = driver.dialogs;
 };
 
@@ -541,22 +541,22 @@ TEST_P(PageTest, BoldAndItalicButtonsSetTheStyle)
     click("ItalicBtn");
     EXPECT_TRUE(memo()->font().bold());
     EXPECT_TRUE(memo()->font().italic());
-    EXPECT_EQ(page()->memoFont().style, settings::fsBold | settings::fsItalic);
+    EXPECT_EQ(page()->memoFont().style, platform::fsBold | platform::fsItalic);
     click("BoldBtn");
     EXPECT_FALSE(memo()->font().bold());
     EXPECT_TRUE(memo()->font().italic());
-    EXPECT_EQ(page()->memoFont().style, settings::fsItalic);
+    EXPECT_EQ(page()->memoFont().style, platform::fsItalic);
 }
 
 TEST_P(PageTest, StoredStylePutsTheButtonsDownAndClickingClearsOtherFlags)
 {
-    storedFont().Style = settings::fsBold | settings::fsUnderline;
+    storedFont().Style = platform::fsBold | platform::fsUnderline;
     show();
     EXPECT_TRUE(child<QToolButton>("BoldBtn")->isChecked());
     EXPECT_FALSE(child<QToolButton>("ItalicBtn")->isChecked());
     EXPECT_TRUE(memo()->font().underline());
     click("ItalicBtn");
-    EXPECT_EQ(page()->memoFont().style, settings::fsBold | settings::fsItalic);
+    EXPECT_EQ(page()->memoFont().style, platform::fsBold | platform::fsItalic);
     EXPECT_FALSE(memo()->font().underline());
 }
 
@@ -658,7 +658,7 @@ TEST_P(PageTest, NextStoresTheFontAndIndexThenMovesOn)
     click("NextBtn");
     EXPECT_EQ(storedIndex(), 1);
     EXPECT_EQ(storedFont().Size, 6);
-    EXPECT_EQ(storedFont().Style, settings::fsBold);
+    EXPECT_EQ(storedFont().Style, platform::fsBold);
     EXPECT_EQ(storedFont().Name.text(), "System");
     EXPECT_EQ(wizard.currentPage(), kind().next(wizard));
     // The memo keeps its text for the print run.

@@ -151,7 +151,7 @@ FitReport checkTexts(QWidget* window)
 // and the caption that the address group then carries.
 struct PageState {
     const char* what;
-    std::function<void(WizardDriver&, WizardPage*)> act;
+    std::function<void(WizardDriver&, app::WizardPage*)> act;
     QString addressCaption;
 };
 
@@ -160,14 +160,15 @@ std::vector<PageState> addressStates(const AddressPageNames& names)
 {
     return {
         {"an address saved",
-         [&names](WizardDriver& driver, WizardPage* p) {
+         [&names](WizardDriver& driver, app::WizardPage* p) {
              auto* text = p->findChild<QPlainTextEdit*>(QString::fromLatin1(names.memo));
              ASSERT_TRUE(text) << names.memo;
              QTest::keyClicks(text, QStringLiteral("Tom Barlow"));
              driver.click(p, names.save);
          },
          names.recordCaption(1)},
-        {"Clear Addr", [](WizardDriver& driver, WizardPage* p) { driver.click(p, "ClearBtn"); },
+        {"Clear Addr",
+         [](WizardDriver& driver, app::WizardPage* p) { driver.click(p, "ClearBtn"); },
          names.newCaption()},
     };
 }
@@ -198,10 +199,10 @@ TEST(LabelFitTest, EveryCaptionAndLabelFitsOnEveryPage)
 {
     ScopedWorkDir dir;
     WizardDriver driver;
-    const Wizard& wizard = driver.wizard;
+    const app::Wizard& wizard = driver.wizard;
     driver.start();
 
-    const std::vector<std::pair<WizardPage*, std::vector<PageState>>> walk{
+    const std::vector<std::pair<app::WizardPage*, std::vector<PageState>>> walk{
         {wizard.IntroForm, {}},
         {wizard.SizeForm, {}},
         {wizard.AddrForm, addressStates(recipientPage)},
@@ -210,7 +211,7 @@ TEST(LabelFitTest, EveryCaptionAndLabelFitsOnEveryPage)
         {wizard.PrnForm, {}},
     };
     QStringList clipped;
-    const auto check = [&](WizardPage* page, const QString& state) {
+    const auto check = [&](app::WizardPage* page, const QString& state) {
         const FitReport report = checkTexts(page);
         EXPECT_GE(report.checked, 2) << "no captions seen on " << page->objectName().toStdString();
         for (const QString& line : report.clipped)

@@ -28,7 +28,7 @@ protected:
 
     ScopedWorkDir dir;
     WizardDriver driver;
-    Wizard& wizard = driver.wizard;
+    app::Wizard& wizard = driver.wizard;
     int& quitRequests = driver.quitRequests;
     FakeDialogs& dialogs = driver.dialogs;
 };
@@ -46,7 +46,7 @@ TEST_F(PageFlowTest, PagesAreCreatedHiddenInWizardOrder)
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i]->objectName(), names[int(i)]);
         EXPECT_EQ(all[i]->windowTitle(), captions[int(i)]);
-        EXPECT_EQ(all[i]->size(), WizardPage::clientSizeFor(outer[i]));
+        EXPECT_EQ(all[i]->size(), app::WizardPage::clientSizeFor(outer[i]));
         EXPECT_FALSE(all[i]->isVisible());
         const auto flags = all[i]->windowFlags();
         EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
@@ -59,7 +59,7 @@ TEST_F(PageFlowTest, PagesAreCreatedHiddenInWizardOrder)
 TEST_F(PageFlowTest, ButtonPanelsLeadTheTabOrder)
 {
     struct Panel {
-        WizardPage* page;
+        app::WizardPage* page;
         QPoint at;
         int width;
         QStringList buttons;
@@ -104,7 +104,7 @@ TEST_F(PageFlowTest, NextAndBackWalkThePagesInOrder)
 {
     wizard.start();
     const char* forward[] = {"SizeForm", "AddrForm", "RetForm", "DetForm", "PrnForm"};
-    WizardPage* page = wizard.IntroForm;
+    app::WizardPage* page = wizard.IntroForm;
     for (const char* expected : forward) {
         click(page, "NextBtn");
         ASSERT_EQ(driver.visiblePages(), QStringList{expected});
@@ -144,9 +144,10 @@ TEST_F(PageFlowTest, TheInstructionLineSurvivesBackAndNext)
 {
     wizard.start();
     EXPECT_TRUE(wizard.DetForm->InstructionEdit->text().isEmpty());
-    for (WizardPage* page :
-         {static_cast<WizardPage*>(wizard.IntroForm), static_cast<WizardPage*>(wizard.SizeForm),
-          static_cast<WizardPage*>(wizard.AddrForm), static_cast<WizardPage*>(wizard.RetForm)})
+    for (app::WizardPage* page : {static_cast<app::WizardPage*>(wizard.IntroForm),
+                                  static_cast<app::WizardPage*>(wizard.SizeForm),
+                                  static_cast<app::WizardPage*>(wizard.AddrForm),
+                                  static_cast<app::WizardPage*>(wizard.RetForm)})
         click(page, "NextBtn");
     QTest::keyClicks(wizard.DetForm->InstructionEdit, "Do Not Fold");
     click(wizard.DetForm, "BackBtn");
@@ -159,7 +160,7 @@ TEST_F(PageFlowTest, TheInstructionLineSurvivesBackAndNext)
 TEST_F(PageFlowTest, CancelOnEveryPageQuitsAndWritesNothing)
 {
     wizard.start();
-    for (WizardPage* page : driver.pages()) {
+    for (app::WizardPage* page : driver.pages()) {
         quitRequests = 0;
         if (page != wizard.IntroForm)
             driver.show(page);
@@ -205,7 +206,7 @@ TEST_F(PageFlowTest, WelcomeAndInstructionPagesContent)
 TEST_F(PageFlowTest, ReturnAndEnterPressTheFocusedButtonAndEscapeDoesNothing)
 {
     wizard.start();
-    const auto press = [](WizardPage* page, const char* name, Qt::Key key) {
+    const auto press = [](app::WizardPage* page, const char* name, Qt::Key key) {
         auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(QTest::qWaitForWindowActive(page)) << name;
@@ -214,9 +215,9 @@ TEST_F(PageFlowTest, ReturnAndEnterPressTheFocusedButtonAndEscapeDoesNothing)
         QTest::keyClick(QApplication::focusWidget(), key);
     };
     struct Press {
-        WizardPage* page;
+        app::WizardPage* page;
         const char* button;
-        WizardPage* shownAfter;
+        app::WizardPage* shownAfter;
         int quitsAfter;
     };
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -237,7 +238,7 @@ TEST_F(PageFlowTest, ReturnAndEnterPressTheFocusedButtonAndEscapeDoesNothing)
     }
 
     quitRequests = 0;
-    for (WizardPage* page : driver.pages()) {
+    for (app::WizardPage* page : driver.pages()) {
         driver.show(page);
         for (auto* button : page->findChildren<QPushButton*>()) {
             button->setFocus();
@@ -253,6 +254,6 @@ TEST_F(PageFlowTest, ReturnAndEnterPressTheFocusedButtonAndEscapeDoesNothing)
 TEST(ShowAlertTest, BeepsThenShowsTheErrorDialog)
 {
     FakeDialogs dialogs;
-    ShowAlert(dialogs, "Nothing to Save");
+    app::ShowAlert(dialogs, "Nothing to Save");
     EXPECT_EQ(dialogs.shown(), (QStringList{"beep", "alert: Nothing to Save"}));
 }

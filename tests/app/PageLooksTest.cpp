@@ -175,10 +175,10 @@ TEST_F(PageLooks, EveryTextCanBeReadUnderADarkPalette)
 {
     const ApplicationPalette dark(darkPalette());
     WizardDriver driver;
-    const Wizard& wizard = driver.wizard;
+    const app::Wizard& wizard = driver.wizard;
     driver.start();
     QStringList unreadable;
-    for (WizardPage* page : driver.pages()) {
+    for (app::WizardPage* page : driver.pages()) {
         ASSERT_EQ(wizard.currentPage(), page) << page->objectName().toStdString();
         unreadable << unreadableTexts(page);
         for (const AddressPageNames* names : addressPages) {
@@ -202,7 +202,7 @@ TEST_F(PageLooks, EveryTextCanBeReadUnderADarkPalette)
 TEST_F(PageLooks, ADisabledButtonIsDrawnInThePalettesDisabledColour)
 {
     WizardDriver driver;
-    const Wizard& wizard = driver.wizard;
+    const app::Wizard& wizard = driver.wizard;
     driver.start();
     driver.show(wizard.AddrForm);
     auto* del = wizard.AddrForm->findChild<QPushButton*>(QStringLiteral("DelBtn"));
@@ -229,7 +229,7 @@ TEST_F(PageLooks, EveryPageCarriesTheProgramsIcon)
     painter.end();
 
     WizardDriver driver;
-    for (WizardPage* page : driver.pages()) {
+    for (app::WizardPage* page : driver.pages()) {
         const QIcon icon = page->windowIcon();
         ASSERT_FALSE(icon.isNull()) << page->objectName().toStdString();
         const QImage shown =
@@ -257,7 +257,7 @@ TEST_F(PageLooks, FontNamesArePlainFamilyNamesEachOnce)
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans [PWTS]")));
 
     WizardDriver driver;
-    const Wizard& wizard = driver.wizard;
+    const app::Wizard& wizard = driver.wizard;
     driver.start();
     driver.show(wizard.AddrForm);
     auto* box = wizard.AddrForm->findChild<QComboBox*>(QStringLiteral("AddrFontName"));

@@ -125,7 +125,7 @@ QStringList textsOfEveryPage()
     WizardDriver driver;
     driver.start();
     QStringList texts;
-    for (WizardPage* page : driver.pages()) {
+    for (app::WizardPage* page : driver.pages()) {
         driver.walkTo(page);
         texts << textsOf(page);
     }

@@ -76,8 +76,8 @@ protected:
             c.FeedOrientation = sheet.orientation;
             c.FeedPosition = sheet.position;
             c.AddrRecNo = stored;
-            setFont(c.AddrFont, "Liberation Sans", 13, 0x00800000, settings::fsBold);
-            setFont(c.RetFont, "Liberation Serif", 9, 0, settings::fsItalic);
+            setFont(c.AddrFont, "Liberation Sans", 13, 0x00800000, platform::fsBold);
+            setFont(c.RetFont, "Liberation Serif", 9, 0, platform::fsItalic);
         });
     }
 
@@ -171,15 +171,15 @@ TEST(PagePlanner, MeasuresAndPlacesEveryTextAsThePrintDrawsIt)
 {
     ScopedWorkDir dir;
     qputenv("CUPS_SERVER", QDir::temp().absoluteFilePath("postwain-no-cups.sock").toLocal8Bit());
-    EnvelopeJob job;
+    print::EnvelopeJob job;
     job.EnvWidth = 9.5L;
     job.EnvHeight = 4.125L;
-    job.Orientation = envelope::FeedOrientation::Horizontal;
-    job.Position = envelope::FeedPosition::Right;
+    job.Orientation = print::FeedOrientation::Horizontal;
+    job.Position = print::FeedPosition::Right;
     job.ReturnLines = {"Annabel Sender", "", "Lowfield Road"};
     job.ReturnFont = {"Liberation Serif", 11, 0, 0};
     job.RecipientLines = {"Bartholomew Receiver", "Highstreet 22"};
-    job.RecipientFont = {"Liberation Sans", 16, 0, settings::fsBold};
+    job.RecipientFont = {"Liberation Sans", 16, 0, platform::fsBold};
     job.Instruction = "Fragile";
 
     batch::TargetChoices target;
@@ -187,7 +187,7 @@ TEST(PagePlanner, MeasuresAndPlacesEveryTextAsThePrintDrawsIt)
     QPrinter printed(QPrinter::HighResolution);
     batch::setUpPrinter(printed, target, QDir::current().absoluteFilePath("p.pdf"), false);
     platform::QtPrinter surface(printed);
-    const envelope::EnvelopeLayout layout = printEnvelope(surface, job);
+    const print::EnvelopeLayout layout = print::printEnvelope(surface, job);
 
     QPrinter planned(QPrinter::HighResolution);
     batch::setUpPrinter(planned, target, QString(), false);
@@ -195,7 +195,7 @@ TEST(PagePlanner, MeasuresAndPlacesEveryTextAsThePrintDrawsIt)
     const batch::PagePlan plan = planner.plan(job);
     ASSERT_EQ(plan.texts.size(), qsizetype(layout.Draws.size()));
     for (qsizetype i = 0; i < plan.texts.size(); ++i) {
-        const envelope::TTextDraw& draw = layout.Draws[std::size_t(i)];
+        const print::TTextDraw& draw = layout.Draws[std::size_t(i)];
         EXPECT_EQ(plan.texts[i].x, draw.X);
         EXPECT_EQ(plan.texts[i].y, draw.Y);
         EXPECT_EQ(plan.texts[i].text, QString::fromStdU16String(draw.Text));

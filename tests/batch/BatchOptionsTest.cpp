@@ -17,8 +17,8 @@ namespace {
 using batch::BatchError;
 using batch::ExitStatus;
 using batch::IndexRange;
-using envelope::FeedOrientation;
-using envelope::FeedPosition;
+using print::FeedOrientation;
+using print::FeedPosition;
 
 // The message of the BatchError that `f` raises, checked to carry `status`.
 template <typename F> QString errorOf(F&& f, ExitStatus status)
@@ -156,7 +156,7 @@ TEST(EnvelopeSizeOption, NamesInMessages)
 
 // The worked example of the layout: 300 dots per inch both ways, 75 dots of offset, a
 // printable area of 2400 x 3150 dots upright, a 6.5 x 3.625 inch envelope (1950 x 1088 dots).
-envelope::TPrinterMetrics workedExample(FeedOrientation orientation)
+print::TPrinterMetrics workedExample(FeedOrientation orientation)
 {
     const bool landscape = orientation == FeedOrientation::Vertical;
     return {300, 300, 75, landscape ? 3150 : 2400, landscape ? 2400 : 3150};
@@ -179,17 +179,17 @@ TEST(EnvelopeOutline, IsTheBlockOfTheEnvelopesSizeThatTheLayoutCentresTheRecipie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.orientation) * 3 + int(c.position));
-        const envelope::TPrinterMetrics metrics = workedExample(c.orientation);
+        const print::TPrinterMetrics metrics = workedExample(c.orientation);
         const batch::TDotRect outline =
             batch::envelopeOutline(metrics, 6.5L, 3.625L, c.orientation, c.position);
         EXPECT_EQ(outline, c.outline);
 
         // The worked example's recipient block, four lines of 60 dots and 900 dots wide, has
         // its centre at the outline's centre, to the dot that integer halving loses.
-        const envelope::TDerivedValues derived =
-            envelope::deriveValues(metrics, 6.5L, 3.625L, c.orientation);
-        const envelope::TAddressPlace block =
-            envelope::PlaceAddress(c.orientation, c.position, metrics, derived, 4, 60, 900);
+        const print::TDerivedValues derived =
+            print::deriveValues(metrics, 6.5L, 3.625L, c.orientation);
+        const print::TAddressPlace block =
+            print::PlaceAddress(c.orientation, c.position, metrics, derived, 4, 60, 900);
         EXPECT_NEAR(block.AddrX + 450, outline.X + outline.Width / 2, 1);
         EXPECT_NEAR(block.AddrY + 120, outline.Y + outline.Height / 2, 1);
     }

@@ -30,7 +30,7 @@ void numberTen(settings::TConfigRec& config)
     settings::EncodeReal6(9.5L, config.EnvWidth);
     settings::EncodeReal6(4.125L, config.EnvHeight);
     config.SizeIndex = 3;
-    setFont(config.AddrFont, "Liberation Sans", 14, 0, settings::fsBold);
+    setFont(config.AddrFont, "Liberation Sans", 14, 0, platform::fsBold);
     setFont(config.RetFont, "Liberation Serif", 10, 0, 0);
 }
 

@@ -51,7 +51,8 @@ QMap<QString, QByteArray> folderContents()
 void writeBook(const char* book, const QList<QStringList>& addresses)
 {
     for (const QStringList& lines : addresses)
-        addressbook::AppendRecord(book, addressbook::LinesToRecord(toBookLines(lines)).record);
+        addressbook::AppendRecord(
+            book, addressbook::LinesToRecord(addressbook::toBookLines(lines)).record);
 }
 
 void setFont(settings::TFontRec& font, const char* name, int size, std::int32_t color,

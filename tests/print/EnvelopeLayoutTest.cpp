@@ -8,15 +8,15 @@
 #include <map>
 #include <ostream>
 
-using namespace envelope;
+using namespace print;
 
-namespace envelope {
+namespace print {
 void PrintTo(const TTextDraw& draw, std::ostream* out)
 {
     *out << (draw.Font == TextFontKind::Return ? "return" : "recipient") << " (" << draw.X << ", "
          << draw.Y << ") " << draw.Text.size() << " chars";
 }
-} // namespace envelope
+} // namespace print
 
 namespace {
 

@@ -47,7 +47,7 @@ protected:
             GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
     }
 
-    TPrnForm* page() const { return driver.wizard.PrnForm; }
+    print::TPrnForm* page() const { return driver.wizard.PrnForm; }
     platform::RadioGroup* orientation() const { return page()->Orientation; }
     platform::RadioGroup* position() const { return page()->Position; }
     void choose(platform::RadioGroup* group, int item)
@@ -72,9 +72,9 @@ protected:
 TEST_F(PrnFormTest, ControlsCarryTheirTextsPlacesAndTabOrder)
 {
     driver.start();
-    TPrnForm* form = page();
+    print::TPrnForm* form = page();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Envelope Orientation"));
-    EXPECT_EQ(form->size(), WizardPage::clientSizeFor({656, 280}));
+    EXPECT_EQ(form->size(), app::WizardPage::clientSizeFor({656, 280}));
     EXPECT_EQ(form->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(form->font().pixelSize(), 13);
     EXPECT_TRUE(form->font().bold());
@@ -207,7 +207,7 @@ TEST_F(PrnFormTest, NoSelectionIsStoredAndRefusedBeforeTheDialog)
         writeSettingsFile(c.stored);
         run.start();
         run.walkTo(run.wizard.PrnForm);
-        TPrnForm* form = run.wizard.PrnForm;
+        print::TPrnForm* form = run.wizard.PrnForm;
         EXPECT_EQ(form->Orientation->itemIndex(), c.orientationShown);
         EXPECT_EQ(form->Position->itemIndex(), c.positionShown);
 
@@ -544,8 +544,8 @@ TEST_F(PrnFormTest, PrintEnvTakesEachInputFromItsPageAndDrawsInOrder)
     driver.start();
     useFakePrinter();
     // The worked example on the fake printer: 300 dpi, an offset of 75, 2400 x 3150 dots.
-    TRetForm* ret = driver.wizard.RetForm;
-    TAddrForm* addr = driver.wizard.AddrForm;
+    addressbook::TRetForm* ret = driver.wizard.RetForm;
+    addressbook::TAddrForm* addr = driver.wizard.AddrForm;
     // The address pages take their fonts from the settings when the walk shows them.
     settings::TConfigRec& config = driver.wizard.IntroForm->Config;
     config.RetFont.Name.assign("Liberation Serif");

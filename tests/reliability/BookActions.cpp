@@ -52,9 +52,9 @@ struct PageView {
     std::int32_t current;
     bool shown;
 
-    static PageView of(const AddressPageNames& bookPage, const Wizard& wizard)
+    static PageView of(const AddressPageNames& bookPage, const app::Wizard& wizard)
     {
-        WizardPage* page = bookPage.page(wizard);
+        app::WizardPage* page = bookPage.page(wizard);
         auto* choice = page->findChild<QComboBox*>(QString::fromLatin1(bookPage.choice));
         PageView view;
         view.memo =

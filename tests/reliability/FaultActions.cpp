@@ -45,7 +45,7 @@ Bytes printedSettings()
     settings::TConfigRec config = firstRunSettings();
     config.AddrFont.Name.assign("Times New Roman");
     config.AddrFont.Size = 14;
-    config.RetFont.Style = settings::fsBold;
+    config.RetFont.Style = platform::fsBold;
     config.AddrRecNo = 1;
     config.RetRecNo = 2;
     config.FeedOrientation = 1;

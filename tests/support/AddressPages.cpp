@@ -33,10 +33,10 @@ const AddressPageNames recipientPage{
     .noBookChoice = "No Addresses have been saved.",
     .storedFont = &settings::TConfigRec::AddrFont,
     .storedIndex = &settings::TConfigRec::AddrRecNo,
-    .page = [](const Wizard& w) -> AddressPage* { return w.AddrForm; },
-    .current = [](const Wizard& w) { return w.AddrForm->CurAddrRec; },
-    .previous = [](const Wizard& w) -> WizardPage* { return w.SizeForm; },
-    .next = [](const Wizard& w) -> WizardPage* { return w.RetForm; },
+    .page = [](const app::Wizard& w) -> addressbook::AddressPage* { return w.AddrForm; },
+    .current = [](const app::Wizard& w) { return w.AddrForm->CurAddrRec; },
+    .previous = [](const app::Wizard& w) -> app::WizardPage* { return w.SizeForm; },
+    .next = [](const app::Wizard& w) -> app::WizardPage* { return w.RetForm; },
 };
 
 const AddressPageNames returnPage{
@@ -55,8 +55,8 @@ const AddressPageNames returnPage{
     .noBookChoice = "No Return Addresses have been saved.",
     .storedFont = &settings::TConfigRec::RetFont,
     .storedIndex = &settings::TConfigRec::RetRecNo,
-    .page = [](const Wizard& w) -> AddressPage* { return w.RetForm; },
-    .current = [](const Wizard& w) { return w.RetForm->CurRetRec; },
-    .previous = [](const Wizard& w) -> WizardPage* { return w.AddrForm; },
-    .next = [](const Wizard& w) -> WizardPage* { return w.DetForm; },
+    .page = [](const app::Wizard& w) -> addressbook::AddressPage* { return w.RetForm; },
+    .current = [](const app::Wizard& w) { return w.RetForm->CurRetRec; },
+    .previous = [](const app::Wizard& w) -> app::WizardPage* { return w.AddrForm; },
+    .next = [](const app::Wizard& w) -> app::WizardPage* { return w.DetForm; },
 };

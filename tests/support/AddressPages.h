@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <ostream>
 
+namespace addressbook {
 class AddressPage;
+}
+namespace app {
 class Wizard;
 class WizardPage;
+} // namespace app
 
 // What sets the two address pages apart, as the tests find and check them: the names of the
 // controls that differ, the book, the texts, and where each page stands in the wizard. Written
@@ -32,11 +36,11 @@ struct AddressPageNames {
     const char* noBookChoice;
     settings::TFontRec settings::TConfigRec::*storedFont;
     std::int32_t settings::TConfigRec::*storedIndex;
-    AddressPage* (*page)(const Wizard&);
-    std::int32_t (*current)(const Wizard&);
+    addressbook::AddressPage* (*page)(const app::Wizard&);
+    std::int32_t (*current)(const app::Wizard&);
     // The pages that Back and Next show.
-    WizardPage* (*previous)(const Wizard&);
-    WizardPage* (*next)(const Wizard&);
+    app::WizardPage* (*previous)(const app::Wizard&);
+    app::WizardPage* (*next)(const app::Wizard&);
 
     // The address group's caption while record `number` (from 1) is on show.
     QString recordCaption(int number) const;

@@ -35,11 +35,11 @@ void WizardDriver::click(QWidget* page, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void WizardDriver::walkTo(WizardPage* page)
+void WizardDriver::walkTo(app::WizardPage* page)
 {
     ASSERT_NE(wizard.currentPage(), nullptr) << "the wizard was not started";
     while (wizard.currentPage() != page) {
-        WizardPage* from = wizard.currentPage();
+        app::WizardPage* from = wizard.currentPage();
         ASSERT_NE(from, wizard.PrnForm) << "Next never showed " << page->objectName().toStdString();
         click(from, "NextBtn");
         ASSERT_NE(wizard.currentPage(), from)
@@ -48,9 +48,9 @@ void WizardDriver::walkTo(WizardPage* page)
     }
 }
 
-void WizardDriver::show(WizardPage* page)
+void WizardDriver::show(app::WizardPage* page)
 {
-    wizard.moveTo(wizard.currentPage(), page);
+    wizard.moveTo(*page);
 }
 
 void WizardDriver::answerPrintToFile(const QString& path)
@@ -61,16 +61,15 @@ void WizardDriver::answerPrintToFile(const QString& path)
     });
 }
 
-std::vector<WizardPage*> WizardDriver::pages() const
+std::vector<app::WizardPage*> WizardDriver::pages() const
 {
-    return {wizard.IntroForm, wizard.SizeForm, wizard.AddrForm,
-            wizard.RetForm,   wizard.DetForm,  wizard.PrnForm};
+    return wizard.pages();
 }
 
 QStringList WizardDriver::visiblePages() const
 {
     QStringList names;
-    for (WizardPage* page : pages())
+    for (app::WizardPage* page : pages())
         if (page->isVisible())
             names << page->objectName();
     return names;

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QWidget;
-class WizardPage;
 
 // The wizard under scripted dialogs, driven as a user drives it. The six pages are built,
 // hidden, with the driver; start() shows the welcome page. The program's quit requests are
@@ -29,18 +28,18 @@ public:
     // the page on show, as the mouse does.
     void click(QWidget* page, const char* name);
     // Next, from the page on show, until `page` is shown.
-    void walkTo(WizardPage* page);
+    void walkTo(app::WizardPage* page);
     // Shows `page` in place of the page on show, as the page flow does: its activation runs.
-    void show(WizardPage* page);
+    void show(app::WizardPage* page);
     // The next print dialog is confirmed with the printer writing a PDF file at `path`.
     void answerPrintToFile(const QString& path);
 
     // The six pages in the wizard's order.
-    std::vector<WizardPage*> pages() const;
+    std::vector<app::WizardPage*> pages() const;
     // The object names of the pages that are visible.
     QStringList visiblePages() const;
 
     FakeDialogs dialogs;
     int quitRequests = 0;
-    Wizard wizard;
+    app::Wizard wizard;
 };
