@@ -260,7 +260,7 @@ TEST_F(PageLooks, FontNamesArePlainFamilyNamesEachOnce)
     const app::Wizard& wizard = driver.wizard;
     driver.start();
     driver.show(wizard.AddrForm);
-    auto* box = wizard.AddrForm->findChild<QComboBox*>(QStringLiteral("AddrFontName"));
+    auto* box = wizard.AddrForm->findChild<QComboBox*>(QString::fromLatin1(recipientPage.fontName));
     ASSERT_TRUE(box);
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
