@@ -21,7 +21,7 @@ using print::FeedOrientation;
 using print::FeedPosition;
 
 // The message of the BatchError that `f` raises, checked to carry `status`.
-template <typename F> QString errorOf(F&& f, ExitStatus status)
+template <typename F> QString batchErrorOf(F&& f, ExitStatus status)
 {
     try {
         f();
@@ -75,8 +75,8 @@ TEST(RecordSelection, TextsThatAreNoSelectionAreUsageErrors)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QString message =
-            errorOf([&] { batch::RecordSelection::parse(QString::fromLatin1(c.text)); },
-                    ExitStatus::UsageError);
+            batchErrorOf([&] { batch::RecordSelection::parse(QString::fromLatin1(c.text)); },
+                         ExitStatus::UsageError);
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.says))) << message.toStdString();
     }
 }
@@ -85,7 +85,7 @@ TEST(RecordSelection, ARecordPastTheEndIsAFailureThatNamesTheBook)
 {
     const auto selection = batch::RecordSelection::parse("1,4-9");
     const QString message =
-        errorOf([&] { selection.resolve(5, "Address.Fil"); }, ExitStatus::Failure);
+        batchErrorOf([&] { selection.resolve(5, "Address.Fil"); }, ExitStatus::Failure);
     EXPECT_EQ(message, "record #9 is past the end of the address book \"Address.Fil\", which "
                        "holds 5 records: choose records from 1 to 5");
     EXPECT_EQ(selection.resolve(9, "Address.Fil").size(), 2u);
@@ -140,8 +140,8 @@ TEST(EnvelopeSizeOption, UnknownAmbiguousAndImpossibleSizesAreUsageErrors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const QString message =
-            errorOf([&] { batch::parseSize(QString::fromLatin1(c.text)); }, ExitStatus::UsageError);
+        const QString message = batchErrorOf([&] { batch::parseSize(QString::fromLatin1(c.text)); },
+                                             ExitStatus::UsageError);
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.says))) << message.toStdString();
     }
 }
