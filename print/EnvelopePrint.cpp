@@ -17,12 +17,12 @@ std::vector<std::u16string> toLines(const QStringList& lines)
 }
 
 // Measures on the printer with the font of each kind selected, switching only when the kind
-// changes.
+// changes. One lives for one page, so every page selects its fonts afresh.
 class PrinterFonts : public envelope::TextMeasurer {
 public:
-    PrinterFonts(platform::Printer& printer, const EnvelopeJob& job)
+    PrinterFonts(platform::Printer& printer, const EnvelopeFormat& format)
         : printer_(printer)
-        , job_(job)
+        , format_(format)
     {
     }
 
@@ -30,7 +30,8 @@ public:
     {
         if (selected_ == kind)
             return;
-        printer_.selectFont(kind == TextFontKind::Return ? job_.ReturnFont : job_.RecipientFont);
+        printer_.selectFont(kind == TextFontKind::Return ? format_.ReturnFont
+                                                         : format_.RecipientFont);
         selected_ = kind;
     }
 
@@ -48,44 +49,75 @@ public:
 
 private:
     platform::Printer& printer_;
-    const EnvelopeJob& job_;
+    const EnvelopeFormat& format_;
     std::optional<TextFontKind> selected_;
 };
 
+platform::PaperOrientation paperOrientationFor(envelope::FeedOrientation feed)
+{
+    return envelope::pageOrientationFor(feed) == envelope::PageOrientation::Landscape
+               ? platform::PaperOrientation::Landscape
+               : platform::PaperOrientation::Portrait;
+}
+
 } // namespace
 
-envelope::EnvelopeLayout printEnvelope(platform::Printer& printer, const EnvelopeJob& job)
+envelope::TPrinterMetrics EnvelopeDocument::measureAndOrient(platform::Printer& printer,
+                                                             const EnvelopeFormat& format)
 {
+    envelope::TPrinterMetrics metrics;
+    metrics.DpiX = printer.dpiX();
+    metrics.DpiY = printer.dpiY();
+    metrics.OffsetX = printer.offsetX();
+    envelope::deriveValues(metrics, format.EnvWidth, format.EnvHeight, format.Orientation);
+    printer.setOrientation(paperOrientationFor(format.Orientation));
+    return metrics;
+}
+
+EnvelopeDocument::EnvelopeDocument(platform::Printer& printer, const EnvelopeFormat& format)
+    : printer_(printer)
+    , format_(format)
+    , metrics_(measureAndOrient(printer, format))
+    , document_(printer)
+{
+    metrics_.PageWidth = printer_.pageWidth();
+    metrics_.PageHeight = printer_.pageHeight();
+}
+
+envelope::EnvelopeLayout EnvelopeDocument::printPage(const EnvelopeText& text)
+{
+    if (pages_ > 0)
+        printer_.newPage();
+
     envelope::EnvelopeInput input;
-    input.Metrics.DpiX = printer.dpiX();
-    input.Metrics.DpiY = printer.dpiY();
-    input.Metrics.OffsetX = printer.offsetX();
-    input.EnvWidth = job.EnvWidth;
-    input.EnvHeight = job.EnvHeight;
-    input.Orientation = job.Orientation;
-    input.Position = job.Position;
-    input.ReturnLines = toLines(job.ReturnLines);
-    input.RecipientLines = toLines(job.RecipientLines);
-    input.Instruction = job.Instruction.toStdU16String();
+    input.Metrics = metrics_;
+    input.EnvWidth = format_.EnvWidth;
+    input.EnvHeight = format_.EnvHeight;
+    input.Orientation = format_.Orientation;
+    input.Position = format_.Position;
+    input.ReturnLines = toLines(text.ReturnLines);
+    input.RecipientLines = toLines(text.RecipientLines);
+    input.Instruction = text.Instruction.toStdU16String();
 
-    // Qt's printers cannot take a begun document back, so the one step of the layout that
-    // can fail, a size too large for the printer's dots, is tried before the document begins.
-    envelope::deriveValues(input.Metrics, input.EnvWidth, input.EnvHeight, input.Orientation);
-
-    printer.setOrientation(envelope::pageOrientationFor(job.Orientation) ==
-                                   envelope::PageOrientation::Landscape
-                               ? platform::PaperOrientation::Landscape
-                               : platform::PaperOrientation::Portrait);
-    platform::PrintDocument document(printer);
-    input.Metrics.PageWidth = printer.pageWidth();
-    input.Metrics.PageHeight = printer.pageHeight();
-
-    PrinterFonts fonts(printer, job);
+    PrinterFonts fonts(printer_, format_);
     envelope::EnvelopeLayout layout = envelope::layOutEnvelope(input, fonts);
     for (const envelope::TTextDraw& draw : layout.Draws) {
         fonts.select(draw.Font);
-        printer.drawText(draw.X, draw.Y, QString::fromStdU16String(draw.Text));
+        printer_.drawText(draw.X, draw.Y, QString::fromStdU16String(draw.Text));
     }
+    ++pages_;
+    return layout;
+}
+
+void EnvelopeDocument::end()
+{
+    document_.end();
+}
+
+envelope::EnvelopeLayout printEnvelope(platform::Printer& printer, const EnvelopeJob& job)
+{
+    EnvelopeDocument document(printer, job);
+    envelope::EnvelopeLayout layout = document.printPage(job);
     document.end();
     return layout;
 }

@@ -8,17 +8,59 @@
 #include <QString>
 #include <QStringList>
 
-// What one envelope print needs, gathered from the pages.
-struct EnvelopeJob {
+// What every page of an envelope document shares: the envelope's size, how it is fed, and
+// the two fonts.
+struct EnvelopeFormat {
     long double EnvWidth = 0;
     long double EnvHeight = 0;
     envelope::FeedOrientation Orientation = envelope::FeedOrientation::Vertical;
     envelope::FeedPosition Position = envelope::FeedPosition::Right;
-    QStringList ReturnLines;
     platform::TextFont ReturnFont;
-    QStringList RecipientLines;
     platform::TextFont RecipientFont;
+};
+
+// The texts of one envelope.
+struct EnvelopeText {
+    QStringList ReturnLines;
+    QStringList RecipientLines;
     QString Instruction;
+};
+
+// What one envelope print needs, gathered from the pages.
+struct EnvelopeJob : EnvelopeFormat, EnvelopeText {};
+
+// One print document on `printer` with one envelope on each page. The constructor reads the
+// printer's measurements, sets the page orientation (which stays on the printer) and begins
+// the document; a document that is not ended is aborted when the object goes.
+class EnvelopeDocument {
+public:
+    EnvelopeDocument(platform::Printer& printer, const EnvelopeFormat& format);
+    EnvelopeDocument(const EnvelopeDocument&) = delete;
+    EnvelopeDocument& operator=(const EnvelopeDocument&) = delete;
+
+    // Lays the envelope out on a page of its own, the first page or a new one after it, draws
+    // it and returns what it drew. Each page is laid out and drawn exactly as a document of
+    // that one page would be.
+    envelope::EnvelopeLayout printPage(const EnvelopeText& text);
+    // Ends the document: its pages go to the printer.
+    void end();
+
+    int pagesPrinted() const { return pages_; }
+    // The printer's measurements that every page is laid out with.
+    const envelope::TPrinterMetrics& metrics() const { return metrics_; }
+
+private:
+    // Runs before the document begins: the one step of the layout that can fail, a size too
+    // large for the printer's dots, is tried first, since Qt's printers cannot take a begun
+    // document back.
+    static envelope::TPrinterMetrics measureAndOrient(platform::Printer& printer,
+                                                      const EnvelopeFormat& format);
+
+    platform::Printer& printer_;
+    const EnvelopeFormat format_;
+    envelope::TPrinterMetrics metrics_;
+    platform::PrintDocument document_;
+    int pages_ = 0;
 };
 
 // Prints the envelope on `printer` as one document of one page and returns what it drew.

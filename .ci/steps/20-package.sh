@@ -77,6 +77,11 @@ for file in /usr/bin/postwain "$desktop" "$metainfo" /usr/share/doc/postwain/cop
     /usr/share/doc/postwain/changelog.Debian.gz; do
     [ -f "$file" ] || fail "$file is not installed"
 done
+# The batch program beside the wizard, starting without a display.
+[ -x /usr/bin/postwain-batch ] || fail "/usr/bin/postwain-batch is not installed"
+batch_version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/postwain-batch --version) ||
+    fail "the installed postwain-batch does not start"
+[[ $batch_version == "postwain-batch "* ]] || fail "postwain-batch --version says \"$batch_version\""
 grep -qx 'Categories=Office;Publishing;Qt;' "$desktop" || fail "$desktop lacks its categories"
 desktop-file-validate "$desktop" || fail "$desktop is not a valid desktop entry"
 icon=$(sed -n 's/^Icon=//p' "$desktop")

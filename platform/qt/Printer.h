@@ -36,6 +36,8 @@ public:
     virtual int textWidth(const QString& text) = 0;
     // Draws `text` with the top left corner of its cell at (x, y).
     virtual void drawText(int x, int y, const QString& text) = 0;
+    // Ends the page and starts the next one of the open document.
+    virtual void newPage() = 0;
     // Ends the document: the page goes to the printer.
     virtual void endDocument() = 0;
     // Gives the open document up after a failure, as far as the printer allows.

@@ -162,6 +162,13 @@ void QtPrinter::drawText(int x, int y, const QString& text)
     painter_.drawText(x, y + painter_.fontMetrics().ascent(), text);
 }
 
+void QtPrinter::newPage()
+{
+    requireOpen();
+    if (!printer_.newPage())
+        fail(QStringLiteral("The printer cannot begin a new page"));
+}
+
 void QtPrinter::endDocument()
 {
     requireOpen();

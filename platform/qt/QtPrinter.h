@@ -41,6 +41,7 @@ public:
     int textHeight(const QString& text) override;
     int textWidth(const QString& text) override;
     void drawText(int x, int y, const QString& text) override;
+    void newPage() override;
     void endDocument() override;
     void abortDocument() override;
 

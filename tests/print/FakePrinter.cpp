@@ -90,6 +90,12 @@ void FakePrinter::drawText(int x, int y, const QString& text)
         script_.whileDrawing();
 }
 
+void FakePrinter::newPage()
+{
+    EXPECT_TRUE(open_);
+    step(QStringLiteral("newPage"));
+}
+
 void FakePrinter::endDocument()
 {
     EXPECT_TRUE(open_);

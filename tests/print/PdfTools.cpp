@@ -55,12 +55,13 @@ PdfInfo readPdfInfo(const QString& path)
     return info;
 }
 
-QList<PdfWord> readPdfWords(const QString& path)
+QList<PdfWord> readPdfWords(const QString& path, int page)
 {
     QString error;
+    const QString number = QString::number(page);
     const QString out = run(QStringLiteral("pdftotext"),
-                            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                             QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")},
+                            {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                             QStringLiteral("-l"), number, path, QStringLiteral("-")},
                             &error);
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"

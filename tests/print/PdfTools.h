@@ -15,8 +15,8 @@ struct PdfInfo {
 };
 PdfInfo readPdfInfo(const QString& path);
 
-// One word of the first page as pdftotext -bbox gives it: points from the page's top left
-// corner; x is where the text starts, y the top of the font's box.
+// One word of a page (the first unless told) as pdftotext -bbox gives it: points from the page's
+// top left corner; x is where the text starts, y the top of the font's box.
 struct PdfWord {
     QString text;
     double xMin = 0;
@@ -24,7 +24,7 @@ struct PdfWord {
     double xMax = 0;
     double yMax = 0;
 };
-QList<PdfWord> readPdfWords(const QString& path);
+QList<PdfWord> readPdfWords(const QString& path, int page = 1);
 
 // True when poppler-utils are installed.
 bool havePdfTools();

@@ -10,6 +10,7 @@
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
 #include "size/SizeUnit.h"
+#include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
 #include "tests/print/WizardDriver.h"
 #include "tests/support/TempDir.h"
@@ -285,6 +286,25 @@ TEST_F(ThroughCups, CopyCountOfTheDialogReachesThePrinter)
     const PdfInfo info = readPdfInfo(files.first());
     ASSERT_TRUE(info.ok) << info.error.toStdString();
     EXPECT_EQ(info.pages, 2);
+}
+
+TEST_F(ThroughCups, BatchProgramPrintsEveryRecipientInOneJob)
+{
+    writeBook("Address.Fil", {{"Bartholomew Receiver", "Highstreet 22"},
+                              {"Chloe Second", "Lowgate 4"},
+                              {"Desmond Third", "Market Place 1"}});
+    QProcessEnvironment environment = noDisplayNoPrinter();
+    environment.insert(QStringLiteral("CUPS_SERVER"), qEnvironmentVariable("CUPS_SERVER"));
+    const BatchResult result =
+        runBatch({"print", "--records", "all", "--printer", queue, "--copies", "2"}, environment);
+    ASSERT_TRUE(result.finished);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    const QStringList files = waitForOutput();
+    ASSERT_EQ(files.size(), 1) << "one job: " << files.join(QLatin1Char(' ')).toStdString();
+    const PdfInfo info = readPdfInfo(files.first());
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_EQ(info.pages, 6) << "two copies of three envelopes";
 }
 
 } // namespace
