@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Build step: draws the program's icon, data/postwain.svg, as one PNG picture for each size
-// that window systems ask for, so that the program shows it without drawing an SVG image at
-// every start.
-// Usage: postwain_render_icon SVG FOLDER SIDE...  (writes FOLDER/postwain-SIDE.png)
+// Build step: draws the program's icon, data/postwain.svg, as one picture for each size that
+// window systems ask for, so that the program shows it without drawing an SVG image at every
+// start. A picture is the pixels as Qt paints them (ARGB32, premultiplied, in the machine's
+// byte order, row after row), which the program takes as they are, with nothing to decode.
+// Usage: postwain_render_icon SVG FOLDER SIDE...  (writes FOLDER/postwain-SIDE.argb32)
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -34,9 +36,12 @@ int main(int argc, char* argv[])
         QPainter painter(&image);
         picture.render(&painter);
         painter.end();
-        const QString file = folder.filePath(QStringLiteral("postwain-%1.png").arg(side));
-        if (!image.save(file, "PNG")) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
+        QFile file(folder.filePath(QStringLiteral("postwain-%1.argb32").arg(side)));
+        const qint64 size = image.sizeInBytes();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(reinterpret_cast<const char*>(image.constBits()), size) != size ||
+            !file.flush()) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file.fileName()));
             return 1;
         }
     }
