@@ -16,7 +16,7 @@
 // scheduler) and at one that takes connections and never answers (a scheduler that hangs);
 // the benchmark counts the connections that reach the silent one, which must be none.
 //
-// Usage: startup_bench [--rounds N] [--settle MS] [--platform offscreen|xcb|all]
+// Usage: startup_bench --help tells the options and the exit status.
 // The programs run in a fresh folder under $TMPDIR, without settings or address books. The
 // xcb platform runs on a private Xvfb; it is left out when Xvfb is missing.
 #include <fcntl.h>
@@ -56,16 +56,43 @@ namespace fs = std::filesystem;
 
 constexpr int paintTimeoutMs = 30'000;
 
+// A further program to start beside the wizard, as a row of its own: an earlier build, say.
+struct ExtraProgram {
+    std::string name;
+    std::string path;
+};
+
 struct Options {
     int rounds = 31;
     int settleMs = 300;
     std::vector<std::string> platforms = {"offscreen", "xcb"};
+    std::string wizard;
+    std::vector<ExtraProgram> extras;
 };
+
+constexpr const char* usageText =
+    "usage: startup_bench [--rounds N] [--settle MS] [--platform offscreen|xcb|all]\n"
+    "                     [--wizard PATH] [--also NAME=PATH]...\n";
+
+constexpr const char* helpText =
+    "Starts a bare Qt window and the wizard in turn, N rounds (31), interleaved, and prints\n"
+    "the medians of their time from the start to the first paint and of their peak memory,\n"
+    "with each one's ratio to the bare window's. The wizard is also started with the CUPS\n"
+    "scheduler stopped and with a scheduler that never answers.\n"
+    "  --rounds N        rounds of starts (31)\n"
+    "  --settle MS       how long a program runs on after its first paint before its peak\n"
+    "                    memory is read (300)\n"
+    "  --platform P      offscreen, xcb (on a private Xvfb) or all (all)\n"
+    "  --wizard PATH     the wizard to measure (the postwain beside this program)\n"
+    "  --also NAME=PATH  one more program to start in every round, as the row NAME\n"
+    "Exit status: 0 when the wizard meets the goals (first paint within 1.3x and peak\n"
+    "memory within 1.2x of the bare window, on every platform and in every CUPS row, with\n"
+    "no connection to the scheduler), 1 when it misses them, 2 on a bad argument, 3 when a\n"
+    "measurement fails.\n";
 
 [[noreturn]] void usage()
 {
-    std::cerr << "usage: startup_bench [--rounds N] [--settle MS] "
-                 "[--platform offscreen|xcb|all]\n";
+    std::cerr << usageText;
     std::exit(2);
 }
 
@@ -75,26 +102,30 @@ Options parseOptions(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: startup_bench [--rounds N] [--settle MS] "
-                         "[--platform offscreen|xcb|all]\n"
-                         "Starts the wizard and a bare Qt window in turn, N rounds (31), and "
-                         "prints the medians\nof their time to the first paint and of their "
-                         "peak memory, with the ratios.\n";
+            std::cout << usageText << helpText;
             std::exit(0);
         }
         if (i + 1 >= argc)
             usage();
         const std::string value = argv[++i];
         try {
-            if (arg == "--rounds")
+            if (arg == "--rounds") {
                 options.rounds = std::stoi(value);
-            else if (arg == "--settle")
+            } else if (arg == "--settle") {
                 options.settleMs = std::stoi(value);
-            else if (arg == "--platform")
+            } else if (arg == "--platform") {
                 options.platforms = value == "all" ? std::vector<std::string>{"offscreen", "xcb"}
                                                    : std::vector<std::string>{value};
-            else
+            } else if (arg == "--wizard") {
+                options.wizard = value;
+            } else if (arg == "--also") {
+                const std::size_t equals = value.find('=');
+                if (equals == 0 || equals == std::string::npos || equals + 1 == value.size())
+                    usage();
+                options.extras.push_back({value.substr(0, equals), value.substr(equals + 1)});
+            } else {
                 usage();
+            }
         } catch (const std::logic_error&) {
             usage();
         }
@@ -445,7 +476,7 @@ struct Goal {
 // the goals there.
 bool measurePlatform(Bench& bench, const Options& options, const std::string& platform,
                      const std::map<std::string, std::string>& platformEnv,
-                     const std::vector<Variant>& variants)
+                     const std::vector<Variant>& variants, std::size_t wizardRows)
 {
     std::map<std::string, std::vector<double>> paint;
     std::map<std::string, std::vector<double>> memory;
@@ -499,10 +530,11 @@ bool measurePlatform(Bench& bench, const Options& options, const std::string& pl
             std::printf("  %s: %d starts connected to the scheduler\n", variant.name.c_str(),
                         bench.cupsContacts(variant.name));
 
-    // Every row of the wizard has to meet the goal, with or without a scheduler.
+    // Every row of the wizard has to meet the goal, with or without a scheduler; the rows of
+    // further programs are for comparison.
     const Goal goal;
     bool met = true;
-    for (std::size_t i = 1; i < variants.size(); ++i) {
+    for (std::size_t i = 1; i < wizardRows; ++i) {
         const std::string& name = variants[i].name;
         met = met && !hung.contains(name) && median(paint[name]) / barePaint <= goal.paintRatio &&
               median(memory[name]) / bareMemory <= goal.memoryRatio &&
@@ -519,11 +551,14 @@ int runBench(const Options& options)
 {
     const fs::path here = ownFolder();
     const fs::path probe = here / "libfirstpaint_probe.so";
-    const fs::path wizard = here / "postwain";
+    const fs::path wizard = options.wizard.empty() ? here / "postwain" : fs::path(options.wizard);
     const fs::path bareWindow = here / "bare_window";
-    for (const fs::path& needed : {probe, wizard, bareWindow})
-        if (!fs::exists(needed))
-            fail(needed.string() + " is missing: build the project first");
+    std::vector<fs::path> needed = {probe, wizard, bareWindow};
+    for (const ExtraProgram& extra : options.extras)
+        needed.push_back(extra.path);
+    for (const fs::path& program : needed)
+        if (!fs::exists(program))
+            fail(program.string() + " is missing: build the project first");
 
     Scratch scratch;
     const fs::path folder = scratch.path() / "run";
@@ -538,20 +573,23 @@ int runBench(const Options& options)
                 folder.c_str());
     std::fflush(stdout);
 
-    const std::vector<Variant> variants = {
+    std::vector<Variant> variants = {
         {"bare window", bareWindow, "", nullptr},
         {"wizard", wizard, "", nullptr},
         {"wizard, CUPS stopped", wizard, (scratch.path() / "no-cups.sock").string(), nullptr},
         {"wizard, CUPS never answers", wizard, silent.path().string(), &silent},
     };
+    const std::size_t wizardRows = variants.size();
+    for (const ExtraProgram& extra : options.extras)
+        variants.push_back({extra.name, extra.path, "", nullptr});
 
     Bench bench(options, folder, probe);
     bool allMet = true;
     for (const std::string& platform : options.platforms) {
         if (platform == "offscreen") {
-            allMet &=
-                measurePlatform(bench, options, platform,
-                                {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}}, variants);
+            allMet &= measurePlatform(bench, options, platform,
+                                      {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}}, variants,
+                                      wizardRows);
             continue;
         }
         const std::optional<fs::path> xvfb = onPath("Xvfb");
@@ -565,7 +603,7 @@ int runBench(const Options& options)
                                    {"DISPLAY", server.display()},
                                    {"WAYLAND_DISPLAY", ""},
                                    {"XAUTHORITY", ""}},
-                                  variants);
+                                  variants, wizardRows);
     }
     return allMet ? 0 : 1;
 }
