@@ -39,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -284,24 +285,34 @@ pid_t spawn(const std::vector<std::string>& command, char** env, const fs::path&
     return pid;
 }
 
-// A private X server on a free display, ended by its process id.
+// Whether something listens on the Unix socket at `path`.
+bool answers(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    std::strcpy(address.sun_path, path.c_str());
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// A private X server on a free display, ended by its process id. Another program may take the
+// display that Xvfb chose at the same moment; the server is then started again.
 class XServer {
 public:
     explicit XServer(const fs::path& program, const fs::path& log)
     {
-        Pipe display;
-        Environment env({});
-        pid_ = spawn({program, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
-                      "tcp", "-noreset"},
-                     env.get(), "/", display.write(), log);
-        display.closeWrite();
-        char text[16] = {};
-        const ssize_t n = readWithin(display.read(), text, sizeof text - 1, 10'000);
-        if (n <= 0) {
-            stop();
+        for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt)
+            start(program, log);
+        if (display_.empty())
             fail("Xvfb did not start; see " + log.string());
-        }
-        display_ = ":" + std::to_string(std::atoi(text));
     }
     ~XServer() { stop(); }
     XServer(const XServer&) = delete;
@@ -309,7 +320,33 @@ public:
 
     const std::string& display() const { return display_; }
 
+    // Fails when the server has gone, so that no program is blamed for it.
+    void requireRunning() const
+    {
+        if (::waitpid(pid_, nullptr, WNOHANG) != 0)
+            fail("Xvfb on " + display_ + " ended during the benchmark");
+    }
+
 private:
+    void start(const fs::path& program, const fs::path& log)
+    {
+        Pipe displayNumber;
+        Environment env({});
+        pid_ = spawn({program, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                      "tcp", "-noreset"},
+                     env.get(), "/", displayNumber.write(), log);
+        displayNumber.closeWrite();
+        char text[16] = {};
+        const ssize_t n = readWithin(displayNumber.read(), text, sizeof text - 1, 10'000);
+        const int number = std::atoi(text);
+        if (n > 0 && answers("/tmp/.X11-unix/X" + std::to_string(number)) &&
+            ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+            display_ = ":" + std::to_string(number);
+            return;
+        }
+        stop();
+    }
+
     void stop()
     {
         if (pid_ <= 0)
@@ -474,9 +511,10 @@ struct Goal {
 // Runs every variant `rounds` times on one platform, interleaved, and prints the table.
 // A variant that shows no window in time is not started again. True when the wizard meets
 // the goals there.
-bool measurePlatform(Bench& bench, const Options& options, const std::string& platform,
-                     const std::map<std::string, std::string>& platformEnv,
-                     const std::vector<Variant>& variants, std::size_t wizardRows)
+bool measurePlatform(
+    Bench& bench, const Options& options, const std::string& platform,
+    const std::map<std::string, std::string>& platformEnv, const std::vector<Variant>& variants,
+    std::size_t wizardRows, const std::function<void()>& requirePlatform = [] {})
 {
     std::map<std::string, std::vector<double>> paint;
     std::map<std::string, std::vector<double>> memory;
@@ -487,6 +525,7 @@ bool measurePlatform(Bench& bench, const Options& options, const std::string& pl
         try {
             return bench.run(variant, platformEnv);
         } catch (const NoWindow& error) {
+            requirePlatform();
             hung[variant.name] = error.what();
             return std::nullopt;
         }
@@ -603,7 +642,7 @@ int runBench(const Options& options)
                                    {"DISPLAY", server.display()},
                                    {"WAYLAND_DISPLAY", ""},
                                    {"XAUTHORITY", ""}},
-                                  variants, wizardRows);
+                                  variants, wizardRows, [&server] { server.requireRunning(); });
     }
     return allMet ? 0 : 1;
 }
