@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,7 +84,11 @@ public:
             return;
         }
         // The test's environment, with the probe, the scheduler and the platform of its own.
-        const std::string own[] = {"LD_PRELOAD=", "CUPS_SERVER=", "QT_QPA_PLATFORM="};
+        // A program built with AddressSanitizer would refuse a preloaded library before its
+        // run-time; the probe intercepts nothing of it.
+        const std::string own[] = {
+            "LD_PRELOAD=", "CUPS_SERVER=", "QT_QPA_PLATFORM=", "ASAN_OPTIONS="};
+        const char* asan = std::getenv("ASAN_OPTIONS");
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
@@ -94,6 +99,8 @@ public:
         env.push_back("LD_PRELOAD=" POSTWAIN_PROBE);
         env.push_back("CUPS_SERVER=" + cupsServer);
         env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back("ASAN_OPTIONS=" + std::string(asan && *asan ? asan : "") +
+                      (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
         std::vector<char*> envp;
         for (std::string& entry : env)
             envp.push_back(entry.data());
