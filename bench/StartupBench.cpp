@@ -285,6 +285,19 @@ pid_t spawn(const std::vector<std::string>& command, char** env, const fs::path&
     return pid;
 }
 
+// The last ten lines of a log.
+std::string tail(const fs::path& log)
+{
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::string text;
+    for (std::size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i)
+        text += "  " + lines[i] + "\n";
+    return text;
+}
+
 // Whether something listens on the Unix socket at `path`.
 bool answers(const std::string& path)
 {
@@ -308,6 +321,7 @@ bool answers(const std::string& path)
 class XServer {
 public:
     explicit XServer(const fs::path& program, const fs::path& log)
+        : log_(log)
     {
         for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt)
             start(program, log);
@@ -324,7 +338,7 @@ public:
     void requireRunning() const
     {
         if (::waitpid(pid_, nullptr, WNOHANG) != 0)
-            fail("Xvfb on " + display_ + " ended during the benchmark");
+            fail("Xvfb on " + display_ + " ended during the benchmark; its output:\n" + tail(log_));
     }
 
 private:
@@ -356,6 +370,7 @@ private:
         pid_ = -1;
     }
 
+    fs::path log_;
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -433,18 +448,6 @@ long peakResidentKiB(pid_t pid)
     return -1;
 }
 
-std::string tail(const fs::path& log)
-{
-    std::ifstream in(log);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::string text;
-    for (std::size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i)
-        text += "  " + lines[i] + "\n";
-    return text;
-}
-
 class Bench {
 public:
     Bench(const Options& options, const fs::path& folder, const fs::path& probe)
@@ -503,6 +506,16 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The value below which the fraction `q` of the values lie, interpolated between neighbours.
+double quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const std::size_t below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
 struct Goal {
     double paintRatio = 1.3;
     double memoryRatio = 1.2;
@@ -518,6 +531,8 @@ bool measurePlatform(
 {
     std::map<std::string, std::vector<double>> paint;
     std::map<std::string, std::vector<double>> memory;
+    // Each round's first paint over the bare window's of the same round.
+    std::map<std::string, std::vector<double>> pairedRatio;
     std::map<std::string, std::string> hung;
     const auto start = [&](const Variant& variant) -> std::optional<Sample> {
         if (hung.contains(variant.name))
@@ -534,13 +549,18 @@ bool measurePlatform(
     for (const Variant& variant : variants)
         start(variant);
     for (int round = 0; round < options.rounds; ++round) {
+        std::map<std::string, double> thisRound;
         for (std::size_t i = 0; i < variants.size(); ++i) {
             const Variant& variant = variants[(i + std::size_t(round)) % variants.size()];
             if (const std::optional<Sample> sample = start(variant)) {
                 paint[variant.name].push_back(sample->paintMs);
                 memory[variant.name].push_back(sample->peakMiB);
+                thisRound[variant.name] = sample->paintMs;
             }
         }
+        if (const auto bare = thisRound.find(variants.front().name); bare != thisRound.end())
+            for (const auto& [name, ms] : thisRound)
+                pairedRatio[name].push_back(ms / bare->second);
     }
 
     std::printf("\nPlatform %s: medians of %d rounds\n", platform.c_str(), options.rounds);
@@ -551,18 +571,22 @@ bool measurePlatform(
     }
     const double barePaint = median(paint[bare]);
     const double bareMemory = median(memory[bare]);
-    std::printf("  %-30s %12s %7s %12s %7s\n", "program", "first paint", "ratio", "peak memory",
-                "ratio");
+    // The ratio is that of the medians; the paired ratio, the median of each round's ratio,
+    // is the steadier of the two while the machine's load changes during the run.
+    std::printf("  %-28s %11s %15s %6s %6s %12s %6s\n", "program", "first paint", "quartiles",
+                "ratio", "paired", "peak memory", "ratio");
     for (const Variant& variant : variants) {
         if (hung.contains(variant.name)) {
-            std::printf("  %-30s no window within %d s\n", variant.name.c_str(),
+            std::printf("  %-28s no window within %d s\n", variant.name.c_str(),
                         paintTimeoutMs / 1000);
             continue;
         }
-        const double p = median(paint[variant.name]);
+        const std::vector<double>& times = paint[variant.name];
+        const double p = median(times);
         const double m = median(memory[variant.name]);
-        std::printf("  %-30s %9.1f ms %7.2f %8.1f MiB %7.2f\n", variant.name.c_str(), p,
-                    p / barePaint, m, m / bareMemory);
+        std::printf("  %-28s %8.1f ms %6.1f-%5.1f ms %6.2f %6.2f %8.1f MiB %6.2f\n",
+                    variant.name.c_str(), p, quantile(times, 0.25), quantile(times, 0.75),
+                    p / barePaint, median(pairedRatio[variant.name]), m, m / bareMemory);
     }
     for (const Variant& variant : variants)
         if (variant.silent)
