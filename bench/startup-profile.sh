@@ -6,7 +6,7 @@
 #     until it has painted and idles (IDLE seconds under callgrind, 10 by default), then it is
 #     ended; what runs after the first paint is the idle event loop. The counts by shared
 #     object and the largest inclusive costs are printed; the whole profile stays in
-#     OUT/<name>.callgrind for callgrind_annotate.
+#     OUT/<n>-<name>.callgrind for callgrind_annotate.
 #   CPU time: perf record samples the cpu-clock software event over STARTS starts (20), each
 #     ended at its first paint, which the first-paint probe tells (build/libfirstpaint_probe.so);
 #     printed as milliseconds per start for each shared object, the kernel's included.
@@ -48,9 +48,13 @@ starts_to_first_paint() {
     done
 }
 
+index=0
 for program in "$@"; do
     program=$(realpath "$program")
-    name=$(basename "$program")
+    index=$((index + 1))
+    # Two builds of one program are told apart by their place on the command line.
+    name=$index-$(basename "$program")
+    comm=$(basename "$program")
     echo "== $program"
 
     (cd "$out/run" && exec valgrind --tool=callgrind --callgrind-out-file="$out/$name.callgrind" \
@@ -83,7 +87,7 @@ for program in "$@"; do
                  starts_to_first_paint '$program' $starts" >/dev/null 2>&1
     echo "CPU time per start to the first paint, by shared object (ms, perf, $starts starts):"
     perf report -q -i "$out/$name.perf" --sort comm,dso -n 2>/dev/null |
-        awk -v starts="$starts" -v comm="${name:0:15}" '
+        awk -v starts="$starts" -v comm="${comm:0:15}" '
             $3 == comm { ms = $2 / 10 / starts; total += ms;
                          if (ms >= 0.1) printf "  %7.2f  %s\n", ms, $4 }
             END { printf "  %7.2f  in all\n", total }' | sort -rn
