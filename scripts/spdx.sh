@@ -5,9 +5,9 @@
 #   scripts/spdx.sh apply   adds the line where it is missing
 # Source files are the program's and the build's: C++, CMake, shell scripts (by name or by
 # their #! line), desktop entries, XML (the AppStream metadata, the icon) and man pages.
-# Documents, pictures, test data and the Debian packaging data, which states the licences
-# itself, are not. A tracked file of a kind the table below does not know fails the check:
-# add its kind there.
+# Documents, pictures, test data (the fuzz corpus, contacts files) and the Debian packaging
+# data, which states the licences itself, are not. A tracked file of a kind the table below
+# does not know fails the check: add its kind there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,7 @@ kind_of() {
     case $1 in
     fuzz/corpus/* | docs/screenshots/* | data/debian/*) echo none ;;
     *.md | LICENSE | .gitignore | .clang-format) echo none ;;
+    *.vcf | *.csv) echo none ;;
     *.cpp | *.h) echo cpp ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake) echo hash ;;
     *.sh | *.desktop | *.desktop.in) echo hash ;;

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-45}
-targets=(settings book number)
+targets=(settings book number contacts)
 
 "$root/scripts/deps.sh" test
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"

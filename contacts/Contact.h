@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "addressbook/AddrRec.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace contacts {
+
+// One postal address of a contact, as a contacts file gives it. Texts are as the file holds
+// them once decoded and unescaped; trimming and the layout of the lines are the composer's.
+struct PostalAddress {
+    // Lower case, without "pref": "home", "work", "postal", ...
+    QStringList types;
+    // The formatted address lines (a vCard LABEL, a "Formatted" column), when the file gives
+    // them; they are the address's lines then, instead of the parts below.
+    QStringList label;
+    QString poBox;
+    QString extended;
+    QStringList street;
+    QString locality;
+    QString region;
+    QString postcode;
+    QString country;
+    // An ISO 3166 country code given beside the address (vCard 4.0 CC, Apple's X-ABADR).
+    QString countryCode;
+    // The seven lines of a record, slot by slot, from the "Line 1" to "Line 7" columns of this
+    // program's own CSV export: stored as they are, empty slots included.
+    std::optional<std::array<QString, addressbook::addrLineCount>> recordLines;
+};
+
+struct Contact {
+    // The line of the file where the contact begins, counted from 1.
+    int line = 0;
+    QString name;
+    QString organisation;
+    std::vector<PostalAddress> addresses;
+    // A record of this program's own vCard export whose visible fields are still as the export
+    // wrote them: stored byte for byte, in place of anything composed from the addresses.
+    std::optional<addressbook::TAddrRec> record;
+};
+
+// What one contacts file holds.
+struct ContactFile {
+    QString fileName;
+    // The contacts with at least one postal address (or a record of this program's export), in
+    // the file's order.
+    std::vector<Contact> contacts;
+    // Contacts without any postal address, left out.
+    int skipped = 0;
+};
+
+} // namespace contacts

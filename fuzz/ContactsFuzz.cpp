@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads arbitrary bytes as a vCard file and as a CSV file and composes their records; and takes
+// the first 357 bytes as a book record, exports it as vCard and as CSV and imports it again.
+#include "contacts/BookLine.h"
+#include "contacts/ContactFileReader.h"
+#include "contacts/ContactsError.h"
+#include "contacts/CsvWriter.h"
+#include "contacts/RecordComposer.h"
+#include "contacts/VCardWriter.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <QBuffer>
+
+#include <cstring>
+
+using addressbook::TAddrRec;
+using fuzzsupport::require;
+
+namespace {
+
+void composeAll(const QByteArray& data, const QString& fileName)
+{
+    try {
+        for (const auto& record : contacts::composeRecords(contacts::readContacts(data, fileName)))
+            require(contacts::shownLines(record.record).size() <=
+                        qsizetype(addressbook::addrLineCount),
+                    "a record shows at most seven lines");
+    } catch (const contacts::ContactsError& error) {
+        require(!error.message().isEmpty(), "an error says what is wrong");
+    }
+}
+
+template <typename Writer> std::vector<TAddrRec> roundTrip(const TAddrRec& record, const char* name)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Writer writer(buffer, QString::fromLatin1(name));
+    writer.write(record);
+    std::vector<TAddrRec> records;
+    for (const auto& composed :
+         contacts::composeRecords(contacts::readContacts(buffer.data(), QString::fromLatin1(name))))
+        records.push_back(composed.record);
+    return records;
+}
+
+// The record as the program writes it: each slot's text, zeros after.
+TAddrRec canonical(const TAddrRec& record)
+{
+    TAddrRec clean;
+    std::memset(&clean, 0, sizeof clean);
+    for (const auto slot : addressbook::addrLines)
+        (clean.*slot).assign((record.*slot).text());
+    return clean;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    composeAll(bytes, QStringLiteral("fuzz.vcf"));
+    composeAll(bytes, QStringLiteral("fuzz.csv"));
+
+    if (size >= sizeof(TAddrRec)) {
+        TAddrRec record;
+        std::memcpy(&record, data, sizeof record);
+        const auto fromVCard = roundTrip<contacts::VCardWriter>(record, "fuzz.vcf");
+        require(fromVCard.size() == 1 && std::memcmp(&fromVCard[0], &record, sizeof record) == 0,
+                "a vCard export imports as the same record, byte for byte");
+        const auto fromCsv = roundTrip<contacts::CsvWriter>(record, "fuzz.csv");
+        const TAddrRec expected = canonical(record);
+        require(fromCsv.size() == 1 && std::memcmp(&fromCsv[0], &expected, sizeof record) == 0,
+                "a CSV export imports as the same slots");
+    }
+    return 0;
+}
