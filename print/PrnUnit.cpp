@@ -112,6 +112,13 @@ TPrnForm::TPrnForm(app::Wizard& wizard)
 
 TPrnForm::~TPrnForm() = default;
 
+QPrinter& TPrnForm::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void TPrnForm::FormActivate()
 {
     Position->setItemIndex(config().FeedPosition);
@@ -149,7 +156,7 @@ void TPrnForm::FinishBtnClick()
         return;
     }
 
-    if (!dialogs().print(printer_, ownFiles()))
+    if (!dialogs().print(printer(), ownFiles()))
         return;
     PrintEnv();
     SaveConfig();
@@ -189,8 +196,8 @@ void TPrnForm::PrintEnv()
     job.RecipientFont = wizard().AddrForm->memoFont();
     job.Instruction = wizard().DetForm->InstructionEdit->text();
 
-    const std::unique_ptr<platform::Printer> printer = printerFactory_(printer_);
-    printEnvelope(*printer, job);
+    const std::unique_ptr<platform::Printer> surface = printerFactory_(printer());
+    printEnvelope(*surface, job);
 }
 
 } // namespace print
