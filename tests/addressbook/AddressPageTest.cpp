@@ -321,7 +321,7 @@ TEST_P(PageTest, SaveCasesOnBothPages)
         const Bytes old = bookOf(2);
         writeBook(old);
         show();
-        dialogs.take();
+        dialogs.forgetSetUp();
         memo()->setPlainText(QString::fromUtf8(c.memoText));
         save();
         EXPECT_EQ(dialogs.take(), c.alerts);

@@ -165,7 +165,7 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
         ScopedWorkDir dir;
         WizardDriver world;
         action.prepare(world);
-        world.dialogs.take();
+        world.dialogs.forgetSetUp();
         const FileSnapshot before = FileSnapshot::take();
         const int descriptors = openDescriptorCount();
 

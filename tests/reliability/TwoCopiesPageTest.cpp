@@ -144,7 +144,7 @@ TEST(TwoCopiesPages, AStaleDelAddrDeletesNothingAndSaysWhy)
         for (int i = 0; i < 3; ++i)
             page.click("DownBtn");
         ASSERT_EQ(page.memo(), shown("Dee"));
-        world.dialogs.take();
+        world.dialogs.forgetSetUp();
 
         waitChild(startChild([&] { addressbook::DeleteRecord(book, c.deletedByTheOther); }));
         const Bytes changed = readBytes(book);
@@ -178,7 +178,7 @@ TEST(TwoCopiesPages, AFailedPrevAddrLeavesTheIndexOnTheRecordShown)
     page.click("DownBtn");
     page.click("DownBtn");
     ASSERT_EQ(page.current(), 2);
-    world.dialogs.take();
+    world.dialogs.forgetSetUp();
 
     double waited = 0;
     {

@@ -249,7 +249,7 @@ TEST_F(SizePage, TypingIsCheckedAtOnceAndABadTextGoesBackToTheEntry)
         SCOPED_TRACE(c.name);
         Session s;
         clickRow(s.page->SizeList, c.entry);
-        s.dialogs.take();
+        s.dialogs.forgetSetUp();
         QLineEdit* edit = c.field == Width ? s.page->WidthEdit : s.page->HeightEdit;
         QLineEdit* other = c.field == Width ? s.page->HeightEdit : s.page->WidthEdit;
         const QString otherText = other->text();
@@ -461,7 +461,7 @@ TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt)
             pasteOver(s.page->WidthEdit, c.width);
         if (!c.height.isEmpty())
             pasteOver(s.page->HeightEdit, c.height);
-        s.dialogs.take(); // the alerts of the typing, if any
+        s.dialogs.forgetSetUp(); // the alerts of the typing, if any
 
         s.click(s.page, "NextBtn");
 

@@ -7,6 +7,16 @@ namespace {
 
 const QString errorPrefix = QStringLiteral("error: ");
 
+// The error boxes among `shown`, from its entry `from` on.
+QStringList errorsIn(const QStringList& shown, qsizetype from = 0)
+{
+    QStringList errors;
+    for (qsizetype i = from; i < shown.size(); ++i)
+        if (shown[i].startsWith(errorPrefix))
+            errors << shown[i];
+    return errors;
+}
+
 } // namespace
 
 FakeDialogs::~FakeDialogs()
@@ -15,10 +25,7 @@ FakeDialogs::~FakeDialogs()
         ADD_FAILURE() << colorAnswers_.size() << " scripted colour dialog answer(s) never used";
     if (!printAnswers_.empty())
         ADD_FAILURE() << printAnswers_.size() << " scripted print dialog answer(s) never used";
-    QStringList unseen;
-    for (qsizetype i = seen_; i < shown_.size(); ++i)
-        if (shown_[i].startsWith(errorPrefix))
-            unseen << shown_[i];
+    const QStringList unseen = errorsIn(shown_, seen_);
     if (!unseen.isEmpty())
         ADD_FAILURE() << "error boxes that the test never looked at: "
                       << unseen.join(QStringLiteral(" | ")).toStdString();
@@ -72,6 +79,14 @@ const QStringList& FakeDialogs::shown() const
 {
     seen_ = shown_.size();
     return shown_;
+}
+
+void FakeDialogs::forgetSetUp()
+{
+    const QStringList errors = errorsIn(take());
+    if (!errors.isEmpty())
+        ADD_FAILURE() << "the set-up showed error boxes: "
+                      << errors.join(QStringLiteral(" | ")).toStdString();
 }
 
 QStringList FakeDialogs::take()

@@ -46,7 +46,10 @@ public:
     // What was shown since the record last started afresh.
     const QStringList& shown() const;
     // What was shown; the record starts afresh.
-    QStringList take();
+    [[nodiscard]] QStringList take();
+    // Starts the record afresh after a set-up whose beeps and alerts the test does not check;
+    // an error box among them fails the running test.
+    void forgetSetUp();
     // The files that the last print dialog was told to refuse.
     QStringList refusedFiles;
 
