@@ -18,6 +18,14 @@ std::u16string_view utf16(QStringView text)
 
 BookLine toBookLine(QStringView text)
 {
+    // ASCII, as most of an address is, is its own bytes.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        BookLine line;
+        line.bytes.resize(std::size_t(text.size()));
+        std::transform(text.begin(), text.end(), line.bytes.begin(),
+                       [](QChar c) { return char(c.unicode()); });
+        return line;
+    }
     // Below U+0300, where the combining marks begin, every text is composed already.
     QString normalized;
     QStringView composed = text;

@@ -19,4 +19,9 @@ namespace contacts {
 // breaks off, and bytes that are not valid in their character set.
 ContactFile readVCards(QByteArrayView data, const QString& fileName);
 
+// The same, one contact at a time: each contact with a postal address goes to `sink` as soon as
+// its vCard ends. Returns the number of contacts without one. A file that fails part-way has
+// handed the contacts before the fault to `sink`: the caller keeps nothing of it.
+int readVCards(QByteArrayView data, const QString& fileName, ContactSink& sink);
+
 } // namespace contacts
