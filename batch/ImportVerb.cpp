@@ -72,9 +72,11 @@ public:
         , imported_(imported)
     {
     }
+    // Room for half as many addresses again as contacts, which covers a home and a work address
+    // for every other contact without the list moving: room that is never used costs no memory.
     void expect(std::size_t contacts) override
     {
-        imported_.records.reserve(imported_.records.size() + contacts);
+        imported_.records.reserve(imported_.records.size() + contacts + contacts / 2);
     }
     void take(contacts::Contact&& contact) override
     {

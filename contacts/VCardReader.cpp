@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -208,9 +209,9 @@ QByteArrayView unquoted(QByteArrayView text)
     return text;
 }
 
-// The group, name and parameters of a content line, without its value and its kind of name;
-// `colon` is where the value begins.
-std::optional<Property> parseHead(QByteArrayView text, int line, qsizetype& colon)
+// The group, name and parameters of a content line into `property`, without its value and its
+// kind of name; `colon` is where the value begins. False for a line that is no property.
+bool parseHead(QByteArrayView text, int line, Property& property, qsizetype& colon)
 {
     QVarLengthArray<qsizetype, 8> semicolons;
     bool quoted = false;
@@ -225,9 +226,9 @@ std::optional<Property> parseHead(QByteArrayView text, int line, qsizetype& colo
             semicolons.push_back(i);
     }
     if (colon < 0)
-        return std::nullopt;
-    Property property;
+        return false;
     property.line = line;
+    property.params.clear();
 
     qsizetype begin = 0;
     for (qsizetype part = 0; part <= semicolons.size(); ++part) {
@@ -247,20 +248,19 @@ std::optional<Property> parseHead(QByteArrayView text, int line, qsizetype& colo
             property.params.push_back({trimmedBlanks(token.first(equals)),
                                        unquoted(trimmedBlanks(token.sliced(equals + 1)))});
     }
-    if (property.name.isEmpty())
-        return std::nullopt;
-    return property;
+    return !property.name.isEmpty();
 }
 
-std::optional<Property> parseProperty(QByteArrayView text, int line, Name kind)
+// The whole content line into `property`, whose name is of the kind given; false for a line
+// that is no property.
+bool parseProperty(QByteArrayView text, int line, Name kind, Property& property)
 {
     qsizetype colon = -1;
-    std::optional<Property> property = parseHead(text, line, colon);
-    if (property) {
-        property->value = text.sliced(colon + 1);
-        property->kind = kind;
-    }
-    return property;
+    if (!parseHead(text, line, property, colon))
+        return false;
+    property.value = text.sliced(colon + 1);
+    property.kind = kind;
+    return true;
 }
 
 int hexDigit(char c)
@@ -445,6 +445,20 @@ private:
         std::vector<LabelProperty> labels;
         std::vector<std::pair<Group, QString>> countryCodes; // by group, from X-ABADR
         std::optional<QByteArray> record;
+
+        // Empty again for the next vCard; the lists keep their room.
+        void clear(int beginsAt)
+        {
+            line = beginsAt;
+            version = Version::V30;
+            fullName.reset();
+            structuredName.clear();
+            organisation.clear();
+            addresses.clear();
+            labels.clear();
+            countryCodes.clear();
+            record.reset();
+        }
     };
 
     struct LogicalLine {
@@ -487,8 +501,7 @@ void VCardFileReader::fail(int line, const QString& problem) const
 
 bool isBlank(QByteArrayView line)
 {
-    return line.isEmpty() ||
-           (std::isspace(static_cast<unsigned char>(line[0])) && line.trimmed().isEmpty());
+    return std::all_of(line.begin(), line.end(), isBlankByte);
 }
 
 bool isBase64Text(QByteArrayView line)
@@ -518,18 +531,19 @@ VCardFileReader::LogicalLine VCardFileReader::nextLogicalLine(Version version)
         joined = true;
         logical.text = joined_;
     };
-    auto head = [&]() {
+    Property head;
+    auto hasHead = [&]() {
         qsizetype colon = -1;
-        return parseHead(logical.text, logical.line, colon);
+        return parseHead(logical.text, logical.line, head, colon);
     };
     while (!lines_.atEnd()) {
         const QByteArrayView following = lines_.current();
-        if (logical.text.endsWith('=') && head() && head()->quotedPrintable()) {
+        if (logical.text.endsWith('=') && hasHead() && head.quotedPrintable()) {
             join(logical.text.chopped(1), following);
         } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
             join(logical.text, version == Version::V21 ? following : following.sliced(1));
         } else if (version == Version::V21 && !isBlank(following) && isBase64Text(following) &&
-                   head() && head()->base64()) {
+                   hasHead() && head.base64()) {
             join(logical.text, following);
         } else {
             break;
@@ -718,26 +732,28 @@ int addressForLabel(const LabelProperty& label, std::vector<AddressProperty>& ad
     return -1;
 }
 
-PostalAddress postalAddress(const AddressProperty& property, const QString& groupCountryCode)
+// The address of an ADR, whose texts it takes over.
+PostalAddress postalAddress(AddressProperty&& property, const QString& groupCountryCode)
 {
     PostalAddress address;
-    address.types = property.types;
+    address.types = std::move(property.types);
     if (property.label)
-        address.label = QStringList{*property.label};
-    address.poBox = property.parts[0];
-    address.extended = property.parts[1];
-    address.street = property.street;
-    address.locality = property.parts[3];
-    address.region = property.parts[4];
-    address.postcode = property.parts[5];
-    address.country = property.parts[6];
-    address.countryCode = !property.countryCode.isEmpty() ? property.countryCode : groupCountryCode;
+        address.label = QStringList{std::move(*property.label)};
+    address.poBox = std::move(property.parts[0]);
+    address.extended = std::move(property.parts[1]);
+    address.street = std::move(property.street);
+    address.locality = std::move(property.parts[3]);
+    address.region = std::move(property.parts[4]);
+    address.postcode = std::move(property.parts[5]);
+    address.country = std::move(property.parts[6]);
+    address.countryCode =
+        !property.countryCode.isEmpty() ? std::move(property.countryCode) : groupCountryCode;
     return address;
 }
 
 bool hasText(const AddressProperty& address)
 {
-    auto text = [](const QString& t) { return !t.trimmed().isEmpty(); };
+    auto text = [](const QString& t) { return !QStringView(t).trimmed().isEmpty(); };
     return (address.label && text(*address.label)) ||
            std::any_of(address.parts.begin(), address.parts.end(), text) ||
            std::any_of(address.street.begin(), address.street.end(), text);
@@ -775,7 +791,7 @@ std::optional<Contact> VCardFileReader::finish(Card& card)
     contact.line = card.line;
     const QString fullName = card.fullName.value_or(QString()).trimmed();
     contact.name = fullName.isEmpty() ? nameFromParts(card.structuredName, card.version) : fullName;
-    contact.organisation = card.organisation;
+    contact.organisation = std::move(card.organisation);
 
     if (card.record && card.record->size() == qsizetype(sizeof(addressbook::TAddrRec))) {
         addressbook::TAddrRec record;
@@ -800,12 +816,13 @@ std::optional<Contact> VCardFileReader::finish(Card& card)
             standalone.push_back(std::move(address));
         }
     }
-    for (const AddressProperty& property : card.addresses) {
+    contact.addresses.reserve(card.addresses.size() + standalone.size());
+    for (AddressProperty& property : card.addresses) {
         if (hasText(property))
             contact.addresses.push_back(
-                postalAddress(property, countryCodeOf(card, property.group)));
+                postalAddress(std::move(property), countryCodeOf(card, property.group)));
     }
-    contact.addresses.insert(contact.addresses.end(), standalone.begin(), standalone.end());
+    std::move(standalone.begin(), standalone.end(), std::back_inserter(contact.addresses));
 
     if (contact.addresses.empty())
         return std::nullopt;
@@ -845,7 +862,11 @@ int VCardFileReader::read(ContactSink& sink)
     // As contact programs write it; a vCard in another case is still read, only not counted.
     sink.expect(occurrences(data_, "BEGIN:VCARD"));
     int skipped = 0;
-    std::optional<Card> card;
+    // The vCard being read, when there is one; one object for all of them.
+    Card current;
+    Card* card = nullptr;
+    // The content line being read, one object for all of them.
+    Property property;
     // vCards inside a vCard (2.1's AGENT) are part of it, not contacts of their own.
     int nested = 0;
     while (!lines_.atEnd()) {
@@ -861,12 +882,12 @@ int VCardFileReader::read(ContactSink& sink)
                                                   "its name and its value"));
             continue;
         }
-        const std::optional<Property> property = parseProperty(logical.text, logical.line, kind);
+        const bool parsed = parseProperty(logical.text, logical.line, kind, property);
         if (!card) {
-            if (property && is(*property, Name::Begin, "VCARD")) {
-                card.emplace();
-                card->line = logical.line;
-            } else if (property && is(*property, Name::End, "VCARD")) {
+            if (parsed && is(property, Name::Begin, "VCARD")) {
+                current.clear(logical.line);
+                card = &current;
+            } else if (parsed && is(property, Name::End, "VCARD")) {
                 fail(logical.line, QStringLiteral("END:VCARD without a BEGIN:VCARD before it"));
             } else {
                 fail(logical.line, QStringLiteral("this is not part of a vCard, which begins "
@@ -874,12 +895,12 @@ int VCardFileReader::read(ContactSink& sink)
             }
             continue;
         }
-        if (!property)
+        if (!parsed)
             fail(logical.line, QStringLiteral("this line of a vCard has no \":\" between its "
                                               "name and its value"));
-        if (is(*property, Name::Begin, "VCARD")) {
+        if (is(property, Name::Begin, "VCARD")) {
             ++nested;
-        } else if (is(*property, Name::End, "VCARD")) {
+        } else if (is(property, Name::End, "VCARD")) {
             if (nested > 0) {
                 --nested;
             } else {
@@ -887,10 +908,10 @@ int VCardFileReader::read(ContactSink& sink)
                     sink.take(std::move(*contact));
                 else
                     ++skipped;
-                card.reset();
+                card = nullptr;
             }
         } else if (nested == 0) {
-            take(*card, *property);
+            take(*card, property);
         }
     }
     if (card)
