@@ -150,6 +150,16 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
 
 std::int32_t AppendRecords(const std::string& book, std::span<const TAddrRec> records)
 {
+    const std::span<const TAddrRec> whole[] = {records};
+    return AppendRecords(book, whole);
+}
+
+std::int32_t AppendRecords(const std::string& book,
+                           std::span<const std::span<const TAddrRec>> parts)
+{
+    std::int64_t adding = 0;
+    for (const auto& part : parts)
+        adding += std::int64_t(part.size());
     // Held until the renamed book is on the disk, as for a delete.
     platform::SharingLock lock;
     std::optional<RecordFile> file;
@@ -159,11 +169,11 @@ std::int32_t AppendRecords(const std::string& book, std::span<const TAddrRec> re
         file->reset();
         count = countOf(*file);
     }
-    if (std::int64_t(records.size()) > maxBookRecords - count)
+    if (adding > maxBookRecords - count)
         throw platform::EInOutError(platform::EInOutError::AccessDenied,
                                     "The address book \"" + book + "\" has no room for " +
-                                        std::to_string(records.size()) +
-                                        (records.size() == 1 ? " more record" : " more records") +
+                                        std::to_string(adding) +
+                                        (adding == 1 ? " more record" : " more records") +
                                         ": a book holds at most " + std::to_string(maxBookRecords));
 
     platform::FileReplacement replacement(book, scratchFileName, addrRecSize);
@@ -174,8 +184,10 @@ std::int32_t AppendRecords(const std::string& book, std::span<const TAddrRec> re
             scratch.writeMany(chunk, n);
         });
     }
-    if (!records.empty())
-        scratch.writeMany(records.data(), std::int32_t(records.size()));
+    for (const auto& part : parts) {
+        if (!part.empty())
+            scratch.writeMany(part.data(), std::int32_t(part.size()));
+    }
     scratch.flush();
     if (file)
         file->close();

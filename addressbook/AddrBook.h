@@ -52,6 +52,9 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
 // A missing book is created. Refused, with nothing written, when the book would grow past
 // maxBookRecords. Returns the index of the first new record.
 std::int32_t AppendRecords(const std::string& book, std::span<const TAddrRec> records);
+// The same for records kept in parts that follow one another.
+std::int32_t AppendRecords(const std::string& book,
+                           std::span<const std::span<const TAddrRec>> parts);
 
 // Every whole record of the book, in file order, read in one hold of the book.
 std::vector<TAddrRec> ReadRecords(const std::string& book);

@@ -4,12 +4,13 @@
 #include "addressbook/AddrBook.h"
 #include "batch/BookChoice.h"
 #include "batch/EnvelopeSources.h"
-#include "contacts/ContactFileReader.h"
+#include "contacts/ContactImport.h"
 #include "contacts/ContactsError.h"
 #include "contacts/RecordComposer.h"
 
 #include <QStringDecoder>
 
+#include <span>
 #include <vector>
 
 namespace batch {
@@ -20,9 +21,26 @@ using addressbook::TAddrRec;
 
 // The records of every file, read whole before anything is stored.
 struct Imported {
-    std::vector<TAddrRec> records;
-    // What had to change in them, and the contacts left out, file by file.
+    std::vector<contacts::ImportedFile> files;
+    // What had to change in the records, and the contacts left out, file by file.
     QStringList report;
+
+    std::size_t recordCount() const
+    {
+        std::size_t n = 0;
+        for (const contacts::ImportedFile& file : files)
+            n += file.recordCount();
+        return n;
+    }
+    std::vector<std::span<const TAddrRec>> records() const
+    {
+        std::vector<std::span<const TAddrRec>> parts;
+        for (const contacts::ImportedFile& file : files) {
+            const auto more = file.records();
+            parts.insert(parts.end(), more.begin(), more.end());
+        }
+        return parts;
+    }
 };
 
 contacts::CsvOptions csvOptionsOf(const QCommandLineParser& options)
@@ -64,41 +82,14 @@ QString numbers(std::int64_t first, std::size_t count)
                       : QStringLiteral("%1 to #%2").arg(from).arg(first + std::int64_t(count));
 }
 
-// Each contact is composed into its records as it is read, and only the records are kept.
-class RecordsOfFile : public contacts::ContactSink {
-public:
-    RecordsOfFile(const QString& path, Imported& imported)
-        : path_(path)
-        , imported_(imported)
-    {
-    }
-    // Room for half as many addresses again as contacts, which covers a home and a work address
-    // for every other contact without the list moving: room that is never used costs no memory.
-    void expect(std::size_t contacts) override
-    {
-        imported_.records.reserve(imported_.records.size() + contacts + contacts / 2);
-    }
-    void take(contacts::Contact&& contact) override
-    {
-        contacts::composeRecords(contact, [this](contacts::ComposedRecord&& composed) {
-            if (contacts::hasChanges(composed))
-                imported_.report += contacts::describeChanges(composed, path_);
-            imported_.records.push_back(composed.record);
-        });
-    }
-
-private:
-    const QString& path_;
-    Imported& imported_;
-};
-
 void readFile(const QString& path, const contacts::CsvOptions& csv, Imported& imported)
 {
-    RecordsOfFile sink(path, imported);
-    const int skipped = contacts::readContactFile(path, csv, sink);
-    if (skipped > 0)
+    const contacts::ImportedFile& file =
+        imported.files.emplace_back(contacts::importContactFile(path, csv));
+    imported.report += file.changes;
+    if (file.skipped > 0)
         imported.report.push_back(QStringLiteral("%1: %2 without a postal address skipped")
-                                      .arg(path, contactsCount(skipped)));
+                                      .arg(path, contactsCount(file.skipped)));
 }
 
 Imported readAll(const QStringList& paths, const contacts::CsvOptions& csv)
@@ -121,21 +112,24 @@ void showDryRun(const Imported& imported, const BookChoice& book, Console& conso
         return addressbook::Exists(file) ? addressbook::RecordCount(file) : 0;
     });
     QString text;
-    for (std::size_t i = 0; i < imported.records.size(); ++i) {
-        text += QString::fromLatin1(book.recordCaption) +
-                QString::number(count + std::int64_t(i) + 1) + QStringLiteral(")\n");
-        for (const QString& line : addressLines(imported.records[i]))
-            text += QStringLiteral("    ") + shownOnTerminal(line) + QLatin1Char('\n');
-        text += QLatin1Char('\n');
-        // Out in pieces, so that a large dry run is not all held as text.
-        if (text.size() > 1 << 16) {
-            console.print(text);
-            text.clear();
+    std::int64_t number = count;
+    for (const std::span<const TAddrRec> part : imported.records()) {
+        for (const TAddrRec& record : part) {
+            text += QString::fromLatin1(book.recordCaption) + QString::number(++number) +
+                    QStringLiteral(")\n");
+            for (const QString& line : addressLines(record))
+                text += QStringLiteral("    ") + shownOnTerminal(line) + QLatin1Char('\n');
+            text += QLatin1Char('\n');
+            // Out in pieces, so that a large dry run is not all held as text.
+            if (text.size() > 1 << 16) {
+                console.print(text);
+                text.clear();
+            }
         }
     }
     console.print(text + QStringLiteral("%1 would be added to %2 as %3; nothing was changed.\n")
-                             .arg(recordsCount(imported.records.size()), book.fileName(),
-                                  numbers(count, imported.records.size())));
+                             .arg(recordsCount(imported.recordCount()), book.fileName(),
+                                  numbers(count, imported.recordCount())));
 }
 
 } // namespace
@@ -177,7 +171,8 @@ ExitStatus runImport(const QCommandLineParser& options, Console& console)
     const Imported imported = readAll(paths, csv);
     for (const QString& line : imported.report)
         console.message(line);
-    if (imported.records.empty())
+    const std::size_t added = imported.recordCount();
+    if (added == 0)
         failWith((paths.size() == 1
                       ? QStringLiteral("%1 holds no postal address").arg(paths.first())
                       : QStringLiteral("none of the files holds a postal address")) +
@@ -189,14 +184,13 @@ ExitStatus runImport(const QCommandLineParser& options, Console& console)
     }
     std::int32_t first = 0;
     try {
-        first =
-            onBook(book, [&] { return addressbook::AppendRecords(book.file(), imported.records); });
+        first = onBook(book,
+                       [&] { return addressbook::AppendRecords(book.file(), imported.records()); });
     } catch (const BatchError& error) {
         failWith(error.message() + QStringLiteral("; nothing was imported"));
     }
     console.print(QStringLiteral("added %1 to %2: %3\n")
-                      .arg(recordsCount(imported.records.size()), book.fileName(),
-                           numbers(first, imported.records.size())));
+                      .arg(recordsCount(added), book.fileName(), numbers(first, added)));
     return ExitStatus::Success;
 }
 

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cstddef>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace contacts {

@@ -62,7 +62,7 @@ ContactFile readContacts(QByteArrayView data, const QString& fileName, const Csv
     return file;
 }
 
-int readContactFile(const QString& path, const CsvOptions& csvOptions, ContactSink& sink)
+QByteArray readContactBytes(const QString& path)
 {
     // Two million contacts of a vCard export take about 1 GiB; a larger file is not a contacts
     // file, and reading it whole would only exhaust the memory.
@@ -74,10 +74,15 @@ int readContactFile(const QString& path, const CsvOptions& csvOptions, ContactSi
     if (file.size() > largestFile)
         throw ContactsError(path, 0,
                             QStringLiteral("is larger than 1 GiB, too large for a contacts file"));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ContactsError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    return readContacts(data, path, csvOptions, sink);
+    return data;
+}
+
+int readContactFile(const QString& path, const CsvOptions& csvOptions, ContactSink& sink)
+{
+    return readContacts(readContactBytes(path), path, csvOptions, sink);
 }
 
 ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions)

@@ -390,8 +390,9 @@ struct LabelProperty {
 // The lines of a file, one at a time: the current one without its line end, and its number.
 class LineCursor {
 public:
-    explicit LineCursor(QByteArrayView data)
+    LineCursor(QByteArrayView data, int firstLine)
         : data_(data)
+        , number_(firstLine)
     {
         load();
     }
@@ -424,12 +425,12 @@ private:
     QByteArrayView current_;
     qsizetype begin_ = 0;
     qsizetype end_ = 0;
-    int number_ = 1;
+    int number_;
 };
 
 class VCardFileReader {
 public:
-    VCardFileReader(QByteArrayView data, const QString& fileName);
+    VCardFileReader(QByteArrayView data, const QString& fileName, int firstLine);
     // Hands each contact with a postal address to `sink`; the number of contacts without one.
     int read(ContactSink& sink);
 
@@ -487,10 +488,10 @@ QByteArrayView withoutBom(QByteArrayView data)
     return data.startsWith("\xEF\xBB\xBF") ? data.sliced(3) : data;
 }
 
-VCardFileReader::VCardFileReader(QByteArrayView data, const QString& fileName)
+VCardFileReader::VCardFileReader(QByteArrayView data, const QString& fileName, int firstLine)
     : fileName_(fileName)
     , data_(withoutBom(data))
-    , lines_(data_)
+    , lines_(data_, firstLine)
 {
 }
 
@@ -923,9 +924,9 @@ int VCardFileReader::read(ContactSink& sink)
 
 } // namespace
 
-int readVCards(QByteArrayView data, const QString& fileName, ContactSink& sink)
+int readVCards(QByteArrayView data, const QString& fileName, ContactSink& sink, int firstLine)
 {
-    return VCardFileReader(data, fileName).read(sink);
+    return VCardFileReader(data, fileName, firstLine).read(sink);
 }
 
 ContactFile readVCards(QByteArrayView data, const QString& fileName)
