@@ -6,7 +6,6 @@
 #include "batch/EnvelopeSources.h"
 #include "contacts/ContactImport.h"
 #include "contacts/ContactsError.h"
-#include "contacts/RecordComposer.h"
 
 #include <QStringDecoder>
 

@@ -115,7 +115,12 @@ std::vector<std::span<const TAddrRec>> ImportedFile::records() const
 ImportedFile importContactFile(const QString& path, const CsvOptions& csvOptions,
                                const ImportParts& split)
 {
-    const QByteArray data = readContactBytes(path);
+    return importContacts(readContactBytes(path), path, csvOptions, split);
+}
+
+ImportedFile importContacts(QByteArrayView data, const QString& path, const CsvOptions& csvOptions,
+                            const ImportParts& split)
+{
     const bool utf16 = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
     if (utf16 || formatOf(data, path) != ContactFormat::VCard)
         return importWhole(data, path, csvOptions);
@@ -127,7 +132,7 @@ ImportedFile importContactFile(const QString& path, const CsvOptions& csvOptions
     int line = 1;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : data.size();
-        parts[k].data = QByteArrayView(data).sliced(starts[k], end - starts[k]);
+        parts[k].data = data.sliced(starts[k], end - starts[k]);
         parts[k].firstLine = line;
         line += int(std::count(parts[k].data.begin(), parts[k].data.end(), '\n'));
     }

@@ -42,4 +42,8 @@ struct ImportParts {
 ImportedFile importContactFile(const QString& path, const CsvOptions& csvOptions = {},
                                const ImportParts& split = {});
 
+// The same for contents already read; `fileName` names them in messages.
+ImportedFile importContacts(QByteArrayView data, const QString& fileName,
+                            const CsvOptions& csvOptions = {}, const ImportParts& split = {});
+
 } // namespace contacts
