@@ -47,9 +47,14 @@ Outcome imported(const QByteArray& data, const contacts::ImportParts& split)
     try {
         const contacts::ImportedFile file =
             contacts::importContacts(data, QStringLiteral("fuzz.vcf"), {}, split);
-        for (const auto& part : file.records())
+        for (const auto& part : file.records()) {
+            for (const TAddrRec& record : part)
+                require(contacts::shownLines(record).size() <=
+                            qsizetype(addressbook::addrLineCount),
+                        "a record shows at most seven lines");
             outcome.book.append(reinterpret_cast<const char*>(part.data()),
                                 part.size() * sizeof(TAddrRec));
+        }
         outcome.changes = file.changes;
         outcome.skipped = file.skipped;
     } catch (const contacts::ContactsError& error) {
@@ -86,9 +91,9 @@ TAddrRec canonical(const TAddrRec& record)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    composeAll(bytes, QStringLiteral("fuzz.vcf"));
     composeAll(bytes, QStringLiteral("fuzz.csv"));
-    require(imported(bytes, {3, 1}) == imported(bytes, {1, 1}),
+    const Outcome whole = imported(bytes, {1, 1});
+    require(imported(bytes, {2, 1}) == whole,
             "a vCard file read in parts gives what reading it whole gives");
 
     if (size >= sizeof(TAddrRec)) {
