@@ -18,9 +18,11 @@ namespace {
 
 using platform::RecordFile;
 
-// Records per transfer when a whole book is read or copied: few system calls for a book of
-// many thousand records, and a buffer that stays in the processor's cache.
-constexpr std::int32_t chunkRecords = 1024;
+// Records per transfer when a whole book is read or copied: as many as fit in 128 KiB, the
+// buffer of coreutils' cat. Few system calls for a book of many thousand records, a buffer that
+// stays in the processor's cache, and one that malloc takes from its heap: a larger one is
+// mapped afresh for each operation, and faulting its pages in cost more than the reading.
+constexpr std::int32_t chunkRecords = std::int32_t((128 * 1024) / sizeof(TAddrRec));
 
 // Reads `count` records from the file's position on, chunk by chunk, handing each chunk to
 // `take` as (first record, number of records, index of the first record).

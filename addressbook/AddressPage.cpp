@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -64,15 +65,41 @@ QToolButton* addPictureButton(QWidget* parent, const char* name, const QIcon& pi
     return b;
 }
 
-QComboBox* addEditableBox(QWidget* parent, const char* name, QRect geometry)
+// An editable drop-down box that takes its line edit when it is first shown: the line edit,
+// its completer and the popup that an editable box prepares cost more than the rest of an
+// address page, and start-up does not need them for a page that is not on show. `wire` then
+// connects the line edit.
+class FontBox : public QComboBox {
+public:
+    FontBox(QWidget* parent, std::function<void(QLineEdit*)> wire)
+        : QComboBox(parent)
+        , wire_(std::move(wire))
+    {
+        setInsertPolicy(QComboBox::NoInsert);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (!isEditable()) {
+            setEditable(true);
+            // The box applies what has been typed so far; it neither completes nor adds items.
+            setCompleter(nullptr);
+            wire_(lineEdit());
+        }
+        QComboBox::showEvent(event);
+    }
+
+private:
+    std::function<void(QLineEdit*)> wire_;
+};
+
+QComboBox* addFontBox(QWidget* parent, const char* name, QRect geometry,
+                      std::function<void(QLineEdit*)> wire)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new FontBox(parent, std::move(wire));
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
-    box->setEditable(true);
-    // The box applies what has been typed so far; it neither completes nor adds items.
-    box->setCompleter(nullptr);
-    box->setInsertPolicy(QComboBox::NoInsert);
     return box;
 }
 
@@ -99,6 +126,26 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+    // A book can hold many thousand addresses: neither the box nor its list measures every
+    // item. The box takes its popup's style and list when it is first shown, before it is
+    // first filled; they cost start-up too much for a page that is not on show.
+    void showEvent(QShowEvent* event) override
+    {
+        if (!styled_) {
+            styled_ = true;
+            setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            auto* listStyle = new ListPopupStyle;
+            listStyle->setParent(this);
+            setStyle(listStyle);
+            if (auto* list = qobject_cast<QListView*>(view()))
+                list->setUniformItemSizes(true);
+        }
+        QComboBox::showEvent(event);
+    }
+
+private:
+    bool styled_ = false;
 };
 
 // A character as it looks, in quotes, or by its code point where it shows nothing of its own.
@@ -161,8 +208,16 @@ void AddressPage::buildFontGroup()
     fontGroup_->setFont(groupFont());
     platform::setTextColor(fontGroup_, Qt::black);
 
-    fontName_ = addEditableBox(fontGroup_, table_.fontNameName, {8, 40, 230, 24});
-    fontSize_ = addEditableBox(fontGroup_, table_.fontSizeName, {248, 40, 57, 24});
+    // The font boxes react to text typed, not to the page filling them.
+    const auto typing = [this](Handler handler) {
+        return [this, handler](QLineEdit* edit) {
+            platform::connectGuarded(edit, &QLineEdit::textEdited, this, handler, dialogs());
+        };
+    };
+    fontName_ = addFontBox(fontGroup_, table_.fontNameName, {8, 40, 230, 24},
+                           typing(table_.handlers.fontNameChange));
+    fontSize_ = addFontBox(fontGroup_, table_.fontSizeName, {248, 40, 57, 24},
+                           typing(table_.handlers.fontSizeChange));
     for (const int size : FontSizeTable)
         fontSize_->addItem(QString::number(size));
     fontSize_->setCurrentIndex(-1);
@@ -190,16 +245,9 @@ void AddressPage::buildAddressGroup()
     choice_ = new ChoiceBox(addrBox_);
     choice_->setObjectName(QString::fromLatin1(table_.choiceName));
     choice_->setGeometry(16, 16, 345, 24);
-    // A book can hold many thousand addresses: the list is filled in one step through its
-    // model, and neither the box nor its list measures every item.
+    // The list is filled in one step through its model.
     choices_ = new QStringListModel(choice_);
     choice_->setModel(choices_);
-    choice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* listStyle = new ListPopupStyle;
-    listStyle->setParent(choice_);
-    choice_->setStyle(listStyle);
-    if (auto* list = qobject_cast<QListView*>(choice_->view()))
-        list->setUniformItemSizes(true);
 
     memo_ = new QPlainTextEdit(addrBox_);
     memo_->setObjectName(QString::fromLatin1(table_.memoName));
@@ -247,13 +295,10 @@ void AddressPage::wire()
                    dialogs());
     // Only the user's picking an item is a choice; the page's own selecting is not.
     connectGuarded(choice_, &QComboBox::activated, this, h.choiceChange, dialogs());
-    // The font boxes react to an item picked and to text typed, not to the page filling them.
+    // The font boxes react to an item picked, and to text typed once they take their line
+    // edits (buildFontGroup); not to the page filling them.
     connectGuarded(fontName_, &QComboBox::activated, this, h.fontNameChange, dialogs());
-    connectGuarded(fontName_->lineEdit(), &QLineEdit::textEdited, this, h.fontNameChange,
-                   dialogs());
     connectGuarded(fontSize_, &QComboBox::activated, this, h.fontSizeChange, dialogs());
-    connectGuarded(fontSize_->lineEdit(), &QLineEdit::textEdited, this, h.fontSizeChange,
-                   dialogs());
     connect(memo_, &QPlainTextEdit::textChanged, this, [this, handler = h.memoChange] {
         if (!emptyingMemo_)
             platform::runGuarded(dialogs(), [this, handler] { (this->*handler)(); });

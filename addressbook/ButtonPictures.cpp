@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "addressbook/ButtonPictures.h"
 
+#include "platform/qt/LazyIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,21 +11,24 @@ namespace {
 
 constexpr int side = 16;
 
+// Drawn when the button is first painted: the letters' fonts are loaded only then.
 template <typename Draw> QIcon picture(Draw draw)
 {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return QIcon(pixmap);
+    return platform::lazyIcon([draw] {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        return QIcon(pixmap);
+    });
 }
 
 // A letter filled in black, centred in the picture.
 QIcon letter(QChar c, const QFont& font)
 {
-    return picture([&](QPainter& painter) {
+    return picture([c, font](QPainter& painter) {
         QPainterPath path;
         path.addText(0, 0, font, QString(c));
         const QRectF box = path.boundingRect();

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Address book speed. Each benchmark measures its operation and its floor in turn, in the
 // same iterations, and reports the operation's time with the floor and the ratio:
-//   FirstLines: the list of first lines, against reading the book sequentially into memory;
+//   FirstLines: the list of first lines, against reading the book sequentially in pieces that
+//   stay in the processor's cache, as cat does;
 //   DeleteRecord: deleting the record on show, as Del Addr does, against copying the book
 //   and flushing the copy;
 //   PageActivation: the whole activation of the recipient page, choice list included,
-//   against reading the book sequentially into memory.
+//   against the same sequential read as FirstLines.
 //
 // The books are built in a fresh directory under $TMPDIR, on the file system that holds it.
 // Usage: addressbook_bench [Google Benchmark options]
@@ -97,6 +98,28 @@ void readAll(const std::string& name, std::vector<char>& bytes)
     ::close(fd);
 }
 
+// The pieces in which the read floor reads a book: 128 KiB, the buffer of coreutils' cat. They
+// stay in the processor's cache, as the book operations' transfers of 367 records do; one
+// buffer as large as the book would fall out of it and be slower than what it bounds.
+constexpr std::size_t floorPiece = 128 * 1024;
+
+// Reads the whole file from start to end in pieces of `piece`'s size, each into `piece`.
+void readSequentially(const std::string& name, std::vector<char>& piece)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        die(name);
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0)
+            die(name);
+        if (n == 0)
+            break;
+        benchmark::DoNotOptimize(piece.data());
+    }
+    ::close(fd);
+}
+
 std::vector<char> bufferFor(int count)
 {
     return std::vector<char>(std::size_t(count) * sizeof(TAddrRec), 1);
@@ -161,10 +184,10 @@ void BM_FirstLines(benchmark::State& state)
 {
     const int count = int(state.range(0));
     writeBook(count);
-    std::vector<char> bytes = bufferFor(count);
+    std::vector<char> piece(floorPiece, 1);
     Pair pair(state, 3);
     for (auto _ : state) {
-        pair.floor([&] { readAll(book, bytes); });
+        pair.floor([&] { readSequentially(book, piece); });
         pair.operation([] { benchmark::DoNotOptimize(addressbook::FirstLines(book)); });
     }
 }
@@ -224,7 +247,7 @@ void BM_PageActivation(benchmark::State& state)
 {
     const int count = int(state.range(0));
     writeBook(count);
-    std::vector<char> bytes = bufferFor(count);
+    std::vector<char> piece(floorPiece, 1);
     application();
     NoDialogs dialogs;
     Wizard wizard({dialogs, [] {}});
@@ -232,7 +255,7 @@ void BM_PageActivation(benchmark::State& state)
     wizard.IntroForm->Config.AddrRecNo = count / 2;
     Pair pair(state, 10);
     for (auto _ : state) {
-        pair.floor([&] { readAll(book, bytes); });
+        pair.floor([&] { readSequentially(book, piece); });
         pair.operation([&] {
             wizard.moveTo(wizard.currentPage(), wizard.AddrForm);
             QCoreApplication::processEvents();

@@ -113,6 +113,13 @@ TPrnForm::TPrnForm(Wizard& wizard)
 
 TPrnForm::~TPrnForm() = default;
 
+QPrinter& TPrnForm::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void TPrnForm::FormActivate()
 {
     Position->setItemIndex(config().FeedPosition);
@@ -150,7 +157,7 @@ void TPrnForm::FinishBtnClick()
         return;
     }
 
-    if (!dialogs().print(printer_, ownFiles()))
+    if (!dialogs().print(printer(), ownFiles()))
         return;
     PrintEnv();
     SaveConfig();
@@ -190,6 +197,6 @@ void TPrnForm::PrintEnv()
     job.RecipientFont = wizard().AddrForm->memoFont();
     job.Instruction = wizard().DetForm->InstructionEdit->text();
 
-    const std::unique_ptr<platform::Printer> printer = printerFactory_(printer_);
-    printEnvelope(*printer, job);
+    const std::unique_ptr<platform::Printer> surface = printerFactory_(printer());
+    printEnvelope(*surface, job);
 }

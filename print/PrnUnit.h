@@ -39,15 +39,17 @@ public:
     QLabel* Label2 = nullptr;
 
     // The program's printer: the print dialog and every print of the run use it, so the
-    // choices made in the dialog and the orientation last set stay for a later print.
-    QPrinter& printer() { return printer_; }
+    // choices made in the dialog and the orientation last set stay for a later print. It is
+    // made at its first use, from the system's default printer: making it asks CUPS about
+    // its queues, which start-up does not wait for.
+    QPrinter& printer();
 
     // How the print run reaches the printer; tests put a fake in place of Qt's.
     using PrinterFactory = std::function<std::unique_ptr<platform::Printer>(QPrinter&)>;
     void setPrinterFactory(PrinterFactory factory) { printerFactory_ = std::move(factory); }
 
 private:
-    QPrinter printer_{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> printer_;
     PrinterFactory printerFactory_;
     // Set from the start of a print run to its end: the page's buttons do nothing meanwhile.
     bool printing_ = false;

@@ -356,6 +356,37 @@ TEST_F(PrnFormTest, PrinterFailureSavesNothingAndALaterFinishPrints)
     EXPECT_EQ(driver.quitRequests, 1);
 }
 
+// The printer is made at the first Finish, not before; a later Finish of the same run opens
+// the dialog on that same printer, with the orientation that the first print set on it.
+TEST_F(PrnFormTest, ASecondFinishOpensTheDialogOnThePrinterOfTheFirst)
+{
+    std::filesystem::create_directory(settings::configFileName);
+    driver.start();
+    driver.walkToPrnForm();
+    const QPrinter* first = nullptr;
+    driver.dialogs.answerPrint(true, [this, &first](QPrinter& printer) {
+        first = &printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath());
+        printer.setPageOrientation(QPageLayout::Portrait);
+    });
+    driver.click(page(), "FinishBtn");
+    ASSERT_EQ(driver.dialogs.take(), (QStringList{"print", "error: File access denied"}));
+    EXPECT_GT(readPdfInfo(pdfPath()).width, readPdfInfo(pdfPath()).height);
+
+    const QPrinter* second = nullptr;
+    std::optional<QPageLayout::Orientation> offered;
+    driver.dialogs.answerPrint(false, [&second, &offered](QPrinter& printer) {
+        second = &printer;
+        offered = printer.pageLayout().orientation();
+    });
+    driver.click(page(), "FinishBtn");
+    EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(offered, QPageLayout::Landscape) << "the Vertical feed's orientation stays";
+}
+
 // Writes past `bytes` fail for as long as the object lives, as on a full disk.
 class FileSizeLimit {
 public:
