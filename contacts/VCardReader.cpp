@@ -441,6 +441,8 @@ private:
         std::optional<QString> fullName;
         // N as it stands, without its escapes undone.
         QString structuredName;
+        // The version read before it, by which its lists are split, as for ADR.
+        Version structuredNameVersion = Version::V30;
         QString organisation;
         std::vector<AddressProperty> addresses;
         std::vector<LabelProperty> labels;
@@ -454,6 +456,7 @@ private:
             version = Version::V30;
             fullName.reset();
             structuredName.clear();
+            structuredNameVersion = Version::V30;
             organisation.clear();
             addresses.clear();
             labels.clear();
@@ -635,6 +638,7 @@ void VCardFileReader::take(Card& card, const Property& property)
     case Name::N:
         // Read into the name only when the vCard has no FN.
         card.structuredName = decodeValue(property);
+        card.structuredNameVersion = card.version;
         break;
     case Name::Org:
         if (card.organisation.isEmpty())
@@ -791,7 +795,9 @@ std::optional<Contact> VCardFileReader::finish(Card& card)
     Contact contact;
     contact.line = card.line;
     const QString fullName = card.fullName.value_or(QString()).trimmed();
-    contact.name = fullName.isEmpty() ? nameFromParts(card.structuredName, card.version) : fullName;
+    contact.name = fullName.isEmpty()
+                       ? nameFromParts(card.structuredName, card.structuredNameVersion)
+                       : fullName;
     contact.organisation = std::move(card.organisation);
 
     if (card.record && card.record->size() == qsizetype(sizeof(addressbook::TAddrRec))) {
