@@ -212,3 +212,44 @@ TEST(TwoCopies, SavingAndDeletingInTheSameBook)
               << " refused; the longest wait for the other copy " << (longest + 500) / 1000
               << " ms; every saved record present once, none torn, none deleted unseen\n";
 }
+
+// An import while the other copy holds the folder: it waits for the other copy, then either
+// stores every record or, when the wait runs out, none, with "I/O error 32".
+TEST(TwoCopies, AnImportWaitsForTheOtherCopyAndThenStoresAllOrNothing)
+{
+    ScopedWorkDir dir;
+    const TAddrRec old = recordFor(seedTag(0));
+    const std::vector<TAddrRec> imported{recordFor(copyTag(1, 0)), recordFor(copyTag(1, 1))};
+    const auto bytesOf = [](const std::vector<TAddrRec>& records) {
+        const auto* p = reinterpret_cast<const unsigned char*>(records.data());
+        return std::vector<unsigned char>(p, p + records.size() * sizeof(TAddrRec));
+    };
+    const struct {
+        std::chrono::milliseconds hold;
+        bool stored;
+    } cases[] = {{std::chrono::milliseconds(300), true}, {std::chrono::milliseconds(2600), false}};
+    for (const auto& c : cases) {
+        writeBytes(book, bytesOf({old}));
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        {
+            LockingCopy other(c.hold);
+            try {
+                addressbook::AppendRecords(book, imported);
+            } catch (const platform::EInOutError& e) {
+                error = e.message();
+            }
+        }
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (c.stored) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(readBytes(book), bytesOf({old, imported[0], imported[1]}));
+        } else {
+            EXPECT_EQ(error, "I/O error 32");
+            EXPECT_GE(waited, 1.9) << "the import gave up before the wait";
+            EXPECT_EQ(readBytes(book), bytesOf({old}));
+        }
+        EXPECT_FALSE(fileExists(addressbook::scratchFileName));
+    }
+}
