@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace addressbook {
 
@@ -146,6 +148,72 @@ AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
     AppendResult result{index, readFirstLines(file, index + 1)};
     file.close();
     return result;
+}
+
+std::int32_t AppendRecords(const std::string& book, std::span<const TAddrRec> records)
+{
+    const std::span<const TAddrRec> whole[] = {records};
+    return AppendRecords(book, whole);
+}
+
+std::int32_t AppendRecords(const std::string& book,
+                           std::span<const std::span<const TAddrRec>> parts)
+{
+    std::int64_t adding = 0;
+    for (const auto& part : parts)
+        adding += std::int64_t(part.size());
+    // Held until the renamed book is on the disk, as for a delete.
+    platform::SharingLock lock;
+    std::optional<RecordFile> file;
+    std::int32_t count = 0;
+    if (RecordFile::exists(book)) {
+        file.emplace(book, addrRecSize);
+        file->reset();
+        count = countOf(*file);
+    }
+    if (adding > maxBookRecords - count)
+        throw platform::EInOutError(platform::EInOutError::AccessDenied,
+                                    "The address book \"" + book + "\" has no room for " +
+                                        std::to_string(adding) +
+                                        (adding == 1 ? " more record" : " more records") +
+                                        ": a book holds at most " + std::to_string(maxBookRecords));
+
+    platform::FileReplacement replacement(book, scratchFileName, addrRecSize);
+    replacement.begin();
+    RecordFile& scratch = replacement.file();
+    if (file) {
+        readChunks(*file, count, [&scratch](const TAddrRec* chunk, std::int32_t n, std::int32_t) {
+            scratch.writeMany(chunk, n);
+        });
+    }
+    for (const auto& part : parts) {
+        if (!part.empty())
+            scratch.writeMany(part.data(), std::int32_t(part.size()));
+    }
+    scratch.flush();
+    if (file)
+        file->close();
+    scratch.close();
+    replacement.putInPlace();
+    // The rename is the commit point, as for a delete: a directory flush that fails after it
+    // is not raised, since the records are in the book.
+    try {
+        replacement.flushDirectory();
+    } catch (const platform::EInOutError&) {
+    }
+    return count;
+}
+
+std::vector<TAddrRec> ReadRecords(const std::string& book)
+{
+    RecordFile file(book, addrRecSize);
+    file.reset();
+    const std::int32_t count = countOf(file);
+    std::vector<TAddrRec> records(static_cast<std::size_t>(count));
+    if (count > 0)
+        file.readMany(records.data(), count);
+    file.close();
+    return records;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ struct AppendResult {
 // write or flush that fails cuts the book back to its records before the error is raised.
 AppendResult AppendRecord(const std::string& book, const TAddrRec& record,
                           const std::function<void(std::int32_t)>& indexKnown = {});
+
+// Writes the book's records and then `records` to a new version of the book, makes it durable
+// and renames it over the book in one step, all under the sharing lock, as a delete does: a
+// failure at any step, or a crash, leaves the old book whole under its name, or the new one.
+// A missing book is created. Refused, with nothing written, when the book would grow past
+// maxBookRecords. Returns the index of the first new record.
+std::int32_t AppendRecords(const std::string& book, std::span<const TAddrRec> records);
+// The same for records kept in parts that follow one another.
+std::int32_t AppendRecords(const std::string& book,
+                           std::span<const std::span<const TAddrRec>> parts);
+
+// Every whole record of the book, in file order, read in one hold of the book.
+std::vector<TAddrRec> ReadRecords(const std::string& book);
 
 // Rewrites the book without the record at `index` (an index past the end removes nothing)
 // and returns the Line1 texts of the records that remain. The new book is written to the

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/CommandLine.h"
 
+#include "batch/ExportVerb.h"
+#include "batch/ImportVerb.h"
+#include "batch/ListVerb.h"
 #include "batch/PreviewVerb.h"
 #include "batch/PrintVerb.h"
 #include "platform/core/Errors.h"
@@ -15,15 +18,26 @@ namespace batch {
 
 namespace {
 
-constexpr std::array<Verb, 2> verbTable{{
+constexpr std::array<Verb, 5> verbTable{{
     {"print",
      "Prints one envelope for each chosen recipient, all in one print job, each page as "
      "postwain prints it.",
-     addPrintOptions, runPrint},
+     nullptr, addPrintOptions, runPrint},
     {"preview",
      "Draws the sheet with its printable area, the envelope where the feed choice puts it and "
      "the text as it will print, and reports everything that would be cut (exit status 3).",
-     addPreviewOptions, runPreview},
+     nullptr, addPreviewOptions, runPreview},
+    {"import",
+     "Adds the postal addresses of contacts files (vCard or CSV, as contacts programs export "
+     "them) to an address book, one record per address: all of them, or none when any file "
+     "cannot be read.",
+     "FILE...", addImportOptions, runImport},
+    {"export",
+     "Writes an address book to a vCard or CSV file, one entry per record, to back it up or "
+     "edit it elsewhere; importing the file gives the same records again.",
+     nullptr, addExportOptions, runExport},
+    {"list", "Shows the record numbers and first lines of an address book.", nullptr,
+     addListOptions, runList},
 }};
 
 const QCommandLineOption directoryOption({QStringLiteral("C"), QStringLiteral("directory")},
@@ -54,9 +68,10 @@ QString programHelp(const QCommandLineParser& parser)
 {
     QString text = QStringLiteral(
         "Prints envelopes for the addresses of postwain's address books, from the terminal "
-        "or a script, and shows where an envelope lies on the sheet before it prints. It "
-        "reads Postwain.Cfg, Address.Fil and Return.Fil in the current folder and never "
-        "changes them.\n\nCommands:\n");
+        "or a script, shows where an envelope lies on the sheet before it prints, and moves "
+        "addresses between the books and contacts programs. It works on Postwain.Cfg, "
+        "Address.Fil and Return.Fil in the current folder; only import changes them, and "
+        "only the book it adds to.\n\nCommands:\n");
     for (const Verb& verb : verbTable)
         text += QStringLiteral("  %1  %2\n")
                     .arg(QString::fromLatin1(verb.name).leftJustified(8),
@@ -65,6 +80,16 @@ QString programHelp(const QCommandLineParser& parser)
                            "Exit status: 0 done, 1 failed, 2 wrong usage, 3 something would "
                            "be cut.");
     return helpText(QStringLiteral("postwain-batch [-C DIR] COMMAND [options]"), text, parser);
+}
+
+// "print, preview, import, export or list".
+QString verbNames()
+{
+    QStringList names;
+    for (const Verb& verb : verbTable)
+        names << QString::fromLatin1(verb.name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 [[noreturn]] void parseFailed(const QCommandLineParser& parser)
@@ -103,7 +128,7 @@ ExitStatus run(const QStringList& arguments, Console& console)
             console.print(programHelp(program));
             return ExitStatus::Success;
         }
-        usageError(QStringLiteral("no command given: print or preview"));
+        usageError(QStringLiteral("no command given: %1").arg(verbNames()));
     }
 
     const QString name = rest.takeFirst();
@@ -112,7 +137,7 @@ ExitStatus run(const QStringList& arguments, Console& console)
         if (name == QLatin1String(candidate.name))
             verb = &candidate;
     if (!verb)
-        usageError(QStringLiteral("unknown command \"%1\": use print or preview").arg(name));
+        usageError(QStringLiteral("unknown command \"%1\": use %2").arg(name, verbNames()));
 
     QCommandLineParser options;
     addCommonOptions(options);
@@ -121,11 +146,13 @@ ExitStatus run(const QStringList& arguments, Console& console)
     if (!options.parse(rest))
         parseFailed(options);
     if (program.isSet(QStringLiteral("help")) || options.isSet(QStringLiteral("help"))) {
-        console.print(helpText(QStringLiteral("postwain-batch [-C DIR] %1 [options]").arg(name),
-                               QString::fromLatin1(verb->summary), options));
+        QString usage = QStringLiteral("postwain-batch [-C DIR] %1 [options]").arg(name);
+        if (verb->arguments)
+            usage += QLatin1Char(' ') + QString::fromLatin1(verb->arguments);
+        console.print(helpText(usage, QString::fromLatin1(verb->summary), options));
         return ExitStatus::Success;
     }
-    if (!options.positionalArguments().isEmpty())
+    if (!verb->arguments && !options.positionalArguments().isEmpty())
         usageError(QStringLiteral("%1 takes no argument \"%2\"")
                        .arg(name, options.positionalArguments().first()));
 

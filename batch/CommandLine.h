@@ -15,6 +15,9 @@ namespace batch {
 struct Verb {
     const char* name;
     const char* summary;
+    // What follows the options in the usage line, as "FILE..."; null for a verb that takes no
+    // arguments.
+    const char* arguments;
     void (*addOptions)(QCommandLineParser& parser);
     ExitStatus (*run)(const QCommandLineParser& options, Console& console);
 };

@@ -30,6 +30,8 @@ constexpr Hint hints[] = {
      "the address book is damaged: restore it from a backup"},
     {EInOutError::FileNotFound, "run in the folder that holds it, or name that folder with -C DIR",
      "run in the folder that holds it, or name that folder with -C DIR"},
+    {EInOutError::DiskFull, "make room on the disk, then try again",
+     "make room on the disk, then try again"},
 };
 
 } // namespace
@@ -52,7 +54,10 @@ BatchError fileFailure(FileRole role, const platform::Error& error)
     QString text =
         fileNameOf(role) + QStringLiteral(": ") +
         QString::fromLocal8Bit(error.message().data(), qsizetype(error.message().size()));
-    if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
+    // A refusal of the program's own (a named pipe, a book too large) says what it is; the
+    // hints are for the system's errors.
+    const auto* io = dynamic_cast<const EInOutError*>(&error);
+    if (io && io->message() == EInOutError::messageFor(io->code())) {
         for (const Hint& hint : hints) {
             if (hint.code == io->code()) {
                 text += QStringLiteral(": ") +

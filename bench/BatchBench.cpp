@@ -5,15 +5,13 @@
 // the medians are compared. Then the batch program's peak memory as the book grows.
 // Run by bench/batch-bench.sh, which installs glabels first.
 #include "addressbook/AddrRec.h"
+#include "bench/ChildRun.h"
 #include "settings/ConfigFile.h"
 #include "settings/Real6.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,45 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Run {
-    double seconds = 0;
-    double mebibytes = 0; // peak resident memory
-    int status = -1;
-};
-
-// Runs a program and waits for it, with its wall time and its peak resident memory.
-Run run(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    std::fflush(stdout); // the child would write out what is still buffered
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        ::execvp(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    Run result;
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.mebibytes = double(usage.ru_maxrss) / 1024;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 std::vector<std::string> addressOf(std::size_t i)
 {
@@ -172,7 +131,7 @@ std::string wordsOf(const std::string& pdf, std::size_t page)
     return words;
 }
 
-void require(const Run& r, const char* what)
+void require(const ChildRun& r, const char* what)
 {
     if (r.status != 0) {
         std::fprintf(stderr, "%s failed with status %d\n", what, r.status);
@@ -223,11 +182,11 @@ int main(int argc, char* argv[])
 
     std::vector<double> batchTime, floorTime, peerTime, batchMemory, floorMemory, peerMemory;
     for (int round = 0; round < rounds; ++round) {
-        const Run batch = run(batchCommand("batch.pdf"));
+        const ChildRun batch = runChild(batchCommand("batch.pdf"));
         require(batch, "postwain-batch");
-        const Run floor = run({BARE_ENVELOPES, "Address.Fil", "Return.Fil", "floor.pdf"});
+        const ChildRun floor = runChild({BARE_ENVELOPES, "Address.Fil", "Return.Fil", "floor.pdf"});
         require(floor, "bare_envelopes");
-        const Run peer = run({"glabels-3-batch", "-o", "peer.pdf", "envelope.glabels"});
+        const ChildRun peer = runChild({"glabels-3-batch", "-o", "peer.pdf", "envelope.glabels"});
         require(peer, "glabels-3-batch");
         batchTime.push_back(batch.seconds);
         floorTime.push_back(floor.seconds);
@@ -273,7 +232,7 @@ int main(int argc, char* argv[])
         std::printf("| Recipients | Time | Peak memory |\n|---:|---:|---:|\n");
         for (std::size_t count : {std::size_t(1000), std::size_t(10000), std::size_t(100000)}) {
             writeBook("Address.Fil", count);
-            const Run batch = run(batchCommand("large.pdf"));
+            const ChildRun batch = runChild(batchCommand("large.pdf"));
             require(batch, "postwain-batch");
             std::printf("| %zu | %.1f s | %.0f MiB |\n", count, batch.seconds, batch.mebibytes);
             std::fflush(stdout);

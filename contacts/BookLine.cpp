@@ -18,6 +18,18 @@ std::u16string_view utf16(QStringView text)
 
 BookLine toBookLine(QStringView text)
 {
+    // ASCII and the rest of Latin-1 but its control characters, as most of an address is, are
+    // their own bytes in Windows-1252.
+    const auto isOwnByte = [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    };
+    if (std::all_of(text.begin(), text.end(), isOwnByte)) {
+        BookLine line;
+        line.bytes.resize(std::size_t(text.size()));
+        std::transform(text.begin(), text.end(), line.bytes.begin(),
+                       [](QChar c) { return char(c.unicode()); });
+        return line;
+    }
     // Below U+0300, where the combining marks begin, every text is composed already.
     QString normalized;
     QStringView composed = text;

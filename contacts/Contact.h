@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace contacts {
@@ -45,6 +47,17 @@ struct Contact {
     std::optional<addressbook::TAddrRec> record;
 };
 
+// Hears the contacts of a file one at a time, in the file's order.
+class ContactSink {
+public:
+    virtual ~ContactSink() = default;
+    // Before the first contact: about how many contacts the file holds, to make room for them.
+    virtual void expect(std::size_t contacts) { static_cast<void>(contacts); }
+    // A contact with a postal address (or a record of this program's export), which lives for
+    // the call only.
+    virtual void take(Contact&& contact) = 0;
+};
+
 // What one contacts file holds.
 struct ContactFile {
     QString fileName;
@@ -53,6 +66,20 @@ struct ContactFile {
     std::vector<Contact> contacts;
     // Contacts without any postal address, left out.
     int skipped = 0;
+};
+
+// Keeps every contact a file hands over.
+class ContactCollector : public ContactSink {
+public:
+    explicit ContactCollector(ContactFile& file)
+        : file_(file)
+    {
+    }
+    void expect(std::size_t contacts) override { file_.contacts.reserve(contacts); }
+    void take(Contact&& contact) override { file_.contacts.push_back(std::move(contact)); }
+
+private:
+    ContactFile& file_;
 };
 
 } // namespace contacts

@@ -30,7 +30,8 @@ ContactFormat formatOf(QByteArrayView data, const QString& fileName)
                : ContactFormat::Csv;
 }
 
-ContactFile readContacts(QByteArrayView data, const QString& fileName, const CsvOptions& csvOptions)
+int readContacts(QByteArrayView data, const QString& fileName, const CsvOptions& csvOptions,
+                 ContactSink& sink)
 {
     CsvOptions options = csvOptions;
     QByteArray utf8;
@@ -48,11 +49,20 @@ ContactFile readContacts(QByteArrayView data, const QString& fileName, const Csv
         options.charset = "UTF-8";
     }
     if (formatOf(data, fileName) == ContactFormat::VCard)
-        return readVCards(data, fileName);
-    return readCsvContacts(data, fileName, options);
+        return readVCards(data, fileName, sink);
+    return readCsvContacts(data, fileName, options, sink);
 }
 
-ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions)
+ContactFile readContacts(QByteArrayView data, const QString& fileName, const CsvOptions& csvOptions)
+{
+    ContactFile file;
+    file.fileName = fileName;
+    ContactCollector collector(file);
+    file.skipped = readContacts(data, fileName, csvOptions, collector);
+    return file;
+}
+
+QByteArray readContactBytes(const QString& path)
 {
     // Two million contacts of a vCard export take about 1 GiB; a larger file is not a contacts
     // file, and reading it whole would only exhaust the memory.
@@ -64,10 +74,24 @@ ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions)
     if (file.size() > largestFile)
         throw ContactsError(path, 0,
                             QStringLiteral("is larger than 1 GiB, too large for a contacts file"));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ContactsError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    return readContacts(data, path, csvOptions);
+    return data;
+}
+
+int readContactFile(const QString& path, const CsvOptions& csvOptions, ContactSink& sink)
+{
+    return readContacts(readContactBytes(path), path, csvOptions, sink);
+}
+
+ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions)
+{
+    ContactFile file;
+    file.fileName = path;
+    ContactCollector collector(file);
+    file.skipped = readContactFile(path, csvOptions, collector);
+    return file;
 }
 
 } // namespace contacts

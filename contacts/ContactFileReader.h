@@ -24,4 +24,15 @@ ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions = 
 ContactFile readContacts(QByteArrayView data, const QString& fileName,
                          const CsvOptions& csvOptions = {});
 
+// The bytes of a contacts file, read whole: throws ContactsError, naming the file, for a file that
+// cannot be opened or read and one larger than 1 GiB.
+QByteArray readContactBytes(const QString& path);
+
+// The same, one contact at a time: each contact with a postal address goes to `sink`, in the
+// file's order, and the number of contacts without one is returned. A file that fails part-way
+// has handed its first contacts to `sink` before the error: the caller keeps none of them.
+int readContactFile(const QString& path, const CsvOptions& csvOptions, ContactSink& sink);
+int readContacts(QByteArrayView data, const QString& fileName, const CsvOptions& csvOptions,
+                 ContactSink& sink);
+
 } // namespace contacts

@@ -123,7 +123,8 @@ bool allEmpty(const QStringList& fields, qsizetype from)
 
 } // namespace
 
-ContactFile readCsvContacts(QByteArrayView data, const QString& fileName, const CsvOptions& options)
+int readCsvContacts(QByteArrayView data, const QString& fileName, const CsvOptions& options,
+                    ContactSink& sink)
 {
     const QString text = decodeText(data, fileName, options.charset);
     const CsvTable table = readCsvTable(text, fileName);
@@ -137,8 +138,8 @@ ContactFile readCsvContacts(QByteArrayView data, const QString& fileName, const 
                                            "example --columns 'name=Full Name,street=Street,"
                                            "city=Town,postcode=Postcode'"));
 
-    ContactFile file;
-    file.fileName = fileName;
+    sink.expect(table.rows.size());
+    int skipped = 0;
     const qsizetype width = table.header.fields.size();
     for (const CsvRow& row : table.rows) {
         if (row.fields.size() > width && !allEmpty(row.fields, width))
@@ -149,10 +150,19 @@ ContactFile readCsvContacts(QByteArrayView data, const QString& fileName, const 
                                     .arg(width));
         Contact contact = contactOf(row, columns);
         if (contact.addresses.empty())
-            ++file.skipped;
+            ++skipped;
         else
-            file.contacts.push_back(std::move(contact));
+            sink.take(std::move(contact));
     }
+    return skipped;
+}
+
+ContactFile readCsvContacts(QByteArrayView data, const QString& fileName, const CsvOptions& options)
+{
+    ContactFile file;
+    file.fileName = fileName;
+    ContactCollector collector(file);
+    file.skipped = readCsvContacts(data, fileName, options, collector);
     return file;
 }
 

@@ -27,4 +27,9 @@ struct CsvOptions {
 ContactFile readCsvContacts(QByteArrayView data, const QString& fileName,
                             const CsvOptions& options);
 
+// The same, one contact at a time, as readVCards hands them; the number of rows without an
+// address.
+int readCsvContacts(QByteArrayView data, const QString& fileName, const CsvOptions& options,
+                    ContactSink& sink);
+
 } // namespace contacts

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 namespace contacts {
@@ -95,12 +96,30 @@ const QHash<QString, const Form*>& formsByKey()
     return forms;
 }
 
+// The form of a country's name or code, or none. The few countries of a file repeat from one
+// address to the next, so the answers are kept by the text as it stands, a bounded number.
+const Form* knownForm(const QString& known)
+{
+    if (known.isEmpty())
+        return nullptr;
+    constexpr qsizetype keptAnswers = 256;
+    thread_local QHash<QString, const Form*> answers;
+    if (const auto kept = answers.constFind(known); kept != answers.cend())
+        return *kept;
+    const auto& forms = formsByKey();
+    const auto it = forms.find(key(known));
+    const Form* form = it != forms.end() ? *it : nullptr;
+    if (answers.size() == keptAnswers)
+        answers.clear();
+    answers.insert(known, form);
+    return form;
+}
+
 const Form& formFor(const QString& country, const QString& countryCode, const QString& region)
 {
-    const auto& forms = formsByKey();
     for (const QString& known : {countryCode, country}) {
-        if (const auto it = forms.find(key(known)); !known.isEmpty() && it != forms.end())
-            return **it;
+        if (const Form* form = knownForm(known))
+            return *form;
     }
     return region.isEmpty() ? european : american;
 }
@@ -114,12 +133,17 @@ QStringList localityLines(const QString& country, const QString& countryCode,
     QStringList lines;
     for (const auto& pieces : formFor(country, countryCode, region)) {
         QString line;
+        qsizetype length = 0;
+        for (const Piece& piece : pieces)
+            length +=
+                parts[std::size_t(piece.part)]->size() + qsizetype(std::strlen(piece.separator));
+        line.reserve(length);
         for (const Piece& piece : pieces) {
             const QString& text = *parts[std::size_t(piece.part)];
             if (text.isEmpty())
                 continue;
             if (!line.isEmpty())
-                line += QString::fromLatin1(piece.separator);
+                line += QLatin1StringView(piece.separator);
             line += text;
         }
         if (!line.isEmpty())

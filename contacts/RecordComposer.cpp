@@ -19,13 +19,22 @@ bool isControl(QChar c)
     return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
 }
 
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
 // A part of an address on one line: control characters (tabs, stray line breaks) as blanks,
 // blanks around it dropped.
-QString clean(QStringView text)
+QString clean(const QString& text)
 {
-    if (std::none_of(text.begin(), text.end(), isControl))
-        return text.trimmed().toString();
-    QString line = text.toString();
+    if (std::none_of(text.begin(), text.end(), isControl)) {
+        // Most parts are clean already, and are shared rather than copied.
+        if (text.isEmpty() || (!isBlank(text.front()) && !isBlank(text.back())))
+            return text;
+        return text.trimmed();
+    }
+    QString line = text;
     for (QChar& c : line) {
         if (isControl(c))
             c = u' ';
@@ -34,8 +43,13 @@ QString clean(QStringView text)
 }
 
 // The lines of `text`, split at CRLF, CR and LF, each cleaned; empty ones left out.
-void appendLines(QStringList& lines, QStringView text)
+void appendLines(QStringList& lines, const QString& text)
 {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; })) {
+        if (QString line = clean(text); !line.isEmpty())
+            lines.push_back(std::move(line));
+        return;
+    }
     qsizetype begin = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
@@ -53,28 +67,29 @@ bool sameText(const QString& a, const QString& b)
     return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QStringList bodyLines(const PostalAddress& address, const QString& name, const QString& org)
+// The address's own lines, after the name and organisation lines that `lines` holds.
+void appendBodyLines(QStringList& lines, const PostalAddress& address, const QString& name,
+                     const QString& org)
 {
-    QStringList body;
     if (!address.label.isEmpty()) {
+        const qsizetype head = lines.size();
         for (const QString& text : address.label)
-            appendLines(body, text);
+            appendLines(lines, text);
         // Labels are written with and without the name and the organisation at their head.
-        for (int repeated = 0; repeated < 2 && !body.isEmpty(); ++repeated) {
-            if (!sameText(body.front(), name) && !sameText(body.front(), org))
+        for (int repeated = 0; repeated < 2 && lines.size() > head; ++repeated) {
+            if (!sameText(lines[head], name) && !sameText(lines[head], org))
                 break;
-            body.pop_front();
+            lines.removeAt(head);
         }
-        return body;
+        return;
     }
-    appendLines(body, address.extended);
+    appendLines(lines, address.extended);
     for (const QString& street : address.street)
-        appendLines(body, street);
-    appendLines(body, address.poBox);
-    body += localityLines(clean(address.country), clean(address.countryCode),
-                          clean(address.locality), clean(address.region), clean(address.postcode));
-    appendLines(body, address.country);
-    return body;
+        appendLines(lines, street);
+    appendLines(lines, address.poBox);
+    lines += localityLines(clean(address.country), clean(address.countryCode),
+                           clean(address.locality), clean(address.region), clean(address.postcode));
+    appendLines(lines, address.country);
 }
 
 void fitIntoRecord(std::vector<std::string>& lines, ComposedRecord& composed)
@@ -140,13 +155,15 @@ ComposedRecord composeRecord(const Contact& contact, const PostalAddress& addres
         return fromRecordLines(*address.recordLines, std::move(composed));
 
     QStringList lines;
+    lines.reserve(qsizetype(lineCount) + 2);
     if (!name.isEmpty())
         lines.push_back(name);
     if (!org.isEmpty() && !sameText(org, name))
         lines.push_back(org);
-    lines += bodyLines(address, name, org);
+    appendBodyLines(lines, address, name, org);
 
     std::vector<std::string> bytes;
+    bytes.reserve(std::size_t(lines.size()));
     for (const QString& line : lines) {
         BookLine encoded = toBookLine(line);
         addReplaced(composed, encoded.replaced);
@@ -157,6 +174,20 @@ ComposedRecord composeRecord(const Contact& contact, const PostalAddress& addres
     return composed;
 }
 
+void composeRecords(const Contact& contact, const std::function<void(ComposedRecord&&)>& take)
+{
+    if (contact.record) {
+        ComposedRecord exported;
+        exported.record = *contact.record;
+        exported.line = contact.line;
+        exported.contact = fromBookLine(exported.record.Line1.text());
+        take(std::move(exported));
+        return;
+    }
+    for (const PostalAddress& address : contact.addresses)
+        take(composeRecord(contact, address));
+}
+
 std::vector<ComposedRecord> composeRecords(const ContactFile& file)
 {
     std::vector<ComposedRecord> records;
@@ -164,23 +195,22 @@ std::vector<ComposedRecord> composeRecords(const ContactFile& file)
     for (const Contact& contact : file.contacts)
         count += contact.record ? 1 : contact.addresses.size();
     records.reserve(count);
-    for (const Contact& contact : file.contacts) {
-        if (contact.record) {
-            ComposedRecord exported;
-            exported.record = *contact.record;
-            exported.line = contact.line;
-            exported.contact = fromBookLine(exported.record.Line1.text());
-            records.push_back(std::move(exported));
-            continue;
-        }
-        for (const PostalAddress& address : contact.addresses)
-            records.push_back(composeRecord(contact, address));
-    }
+    for (const Contact& contact : file.contacts)
+        composeRecords(
+            contact, [&records](ComposedRecord&& record) { records.push_back(std::move(record)); });
     return records;
+}
+
+bool hasChanges(const ComposedRecord& record)
+{
+    return !record.cutLines.isEmpty() || !record.leftOutLines.isEmpty() ||
+           !record.replaced.isEmpty();
 }
 
 QStringList describeChanges(const ComposedRecord& record, const QString& fileName)
 {
+    if (!hasChanges(record))
+        return {};
     const QString who =
         QStringLiteral("%1:%2: %3")
             .arg(fileName)

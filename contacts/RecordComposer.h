@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace contacts {
@@ -43,6 +44,12 @@ ComposedRecord composeRecord(const Contact& contact, const PostalAddress& addres
 // One record for each postal address of each contact, in the file's order; a record of this
 // program's own export comes back as it was exported.
 std::vector<ComposedRecord> composeRecords(const ContactFile& file);
+
+// The records of one contact, handed to `take` one by one.
+void composeRecords(const Contact& contact, const std::function<void(ComposedRecord&&)>& take);
+
+// Something of the address had to change to fit the record.
+bool hasChanges(const ComposedRecord& record);
 
 // What had to change in a record, one message each, for the user: "contacts.vcf:7: Łukasz
 // Wiśniewski: "Ł", "ś" stored as "?"". None when the record holds the address whole.

@@ -14,7 +14,9 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,15 +26,107 @@ namespace {
 
 enum class Version { V21, V30, V40 };
 
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// Names and parameters are ASCII, compared without regard to case.
 bool same(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    }
+    return true;
 }
 
 bool isEncodingName(QByteArrayView value)
 {
     return same(value, "QUOTED-PRINTABLE") || same(value, "BASE64") || same(value, "8BIT") ||
            same(value, "7BIT");
+}
+
+// The properties that make a record, and those that begin and end a vCard; the others are
+// passed over unparsed.
+enum class Name { Other, Begin, End, Version, FN, N, Org, Adr, Label, XAbAdr, XPostwainRecord };
+
+struct KnownName {
+    QByteArrayView text;
+    Name name;
+};
+
+constexpr KnownName knownNames[] = {
+    {"BEGIN", Name::Begin},
+    {"END", Name::End},
+    {"VERSION", Name::Version},
+    {"FN", Name::FN},
+    {"N", Name::N},
+    {"ORG", Name::Org},
+    {"ADR", Name::Adr},
+    {"LABEL", Name::Label},
+    {"X-ABADR", Name::XAbAdr},
+    {"X-POSTWAIN-RECORD", Name::XPostwainRecord},
+};
+
+Name nameKind(QByteArrayView name)
+{
+    if (name.isEmpty())
+        return Name::Other;
+    const char first = upper(name.front());
+    for (const KnownName& known : knownNames) {
+        if (known.text.front() == first && same(name, known.text))
+            return known.name;
+    }
+    return Name::Other;
+}
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The view without the blanks at either end, as QByteArrayView::trimmed, without a call.
+QByteArrayView trimmedBlanks(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankByte(text[begin]))
+        ++begin;
+    while (end > begin && isBlankByte(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Where `c` first stands in a short text, or -1.
+qsizetype indexOf(QByteArrayView text, char c)
+{
+    const auto at = std::find(text.begin(), text.end(), c);
+    return at == text.end() ? -1 : at - text.begin();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// A type as the file gives it, trimmed and in lower case.
+QString typeName(QByteArrayView bytes)
+{
+    bytes = trimmedBlanks(bytes);
+    if (!isAscii(bytes))
+        return QString::fromUtf8(bytes).trimmed().toLower();
+    QString type(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        type[i] = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    }
+    return type;
 }
 
 // Views into the content line, which lives until the next one is read.
@@ -49,10 +143,9 @@ struct Property {
     int line = 0;
     QByteArrayView group;
     QByteArrayView name;
+    Name kind = Name::Other;
     QVarLengthArray<Param, 8> params;
     QByteArrayView value;
-
-    bool is(QByteArrayView wanted) const { return same(name, wanted); }
 
     const Param* param(QByteArrayView wanted) const
     {
@@ -98,9 +191,11 @@ struct Property {
                 values.push_back(p.value);
             }
             for (const QByteArrayView v : values) {
-                const QString type = QString::fromUtf8(v).trimmed().toLower();
-                if (!type.isEmpty() && type != u"pref" && !list.contains(type))
-                    list.push_back(type);
+                if (same(v.trimmed(), "pref"))
+                    continue;
+                QString type = typeName(v);
+                if (!type.isEmpty() && !list.contains(type))
+                    list.push_back(std::move(type));
             }
         }
         return list;
@@ -114,9 +209,9 @@ QByteArrayView unquoted(QByteArrayView text)
     return text;
 }
 
-// The group, name and parameters of a content line, without its value; `colon` is where the
-// value begins.
-std::optional<Property> parseHead(QByteArrayView text, int line, qsizetype& colon)
+// The group, name and parameters of a content line into `property`, without its value and its
+// kind of name; `colon` is where the value begins. False for a line that is no property.
+bool parseHead(QByteArrayView text, int line, Property& property, qsizetype& colon)
 {
     QVarLengthArray<qsizetype, 8> semicolons;
     bool quoted = false;
@@ -131,40 +226,41 @@ std::optional<Property> parseHead(QByteArrayView text, int line, qsizetype& colo
             semicolons.push_back(i);
     }
     if (colon < 0)
-        return std::nullopt;
-    Property property;
+        return false;
     property.line = line;
+    property.params.clear();
 
     qsizetype begin = 0;
     for (qsizetype part = 0; part <= semicolons.size(); ++part) {
         const qsizetype end = part < semicolons.size() ? semicolons[part] : colon;
-        const QByteArrayView token = text.sliced(begin, end - begin).trimmed();
+        const QByteArrayView token = trimmedBlanks(text.sliced(begin, end - begin));
         begin = end + 1;
         if (part == 0) {
-            const qsizetype dot = token.indexOf('.');
+            const qsizetype dot = indexOf(token, '.');
             property.group = token.first(dot < 0 ? 0 : dot);
             property.name = token.sliced(dot + 1);
             continue;
         }
-        const qsizetype equals = token.indexOf('=');
+        const qsizetype equals = indexOf(token, '=');
         if (equals < 0)
             property.params.push_back({{}, unquoted(token)});
         else
-            property.params.push_back(
-                {token.first(equals).trimmed(), unquoted(token.sliced(equals + 1).trimmed())});
+            property.params.push_back({trimmedBlanks(token.first(equals)),
+                                       unquoted(trimmedBlanks(token.sliced(equals + 1)))});
     }
-    if (property.name.isEmpty())
-        return std::nullopt;
-    return property;
+    return !property.name.isEmpty();
 }
 
-std::optional<Property> parseProperty(QByteArrayView text, int line)
+// The whole content line into `property`, whose name is of the kind given; false for a line
+// that is no property.
+bool parseProperty(QByteArrayView text, int line, Name kind, Property& property)
 {
     qsizetype colon = -1;
-    std::optional<Property> property = parseHead(text, line, colon);
-    if (property)
-        property->value = text.sliced(colon + 1);
-    return property;
+    if (!parseHead(text, line, property, colon))
+        return false;
+    property.value = text.sliced(colon + 1);
+    property.kind = kind;
+    return true;
 }
 
 int hexDigit(char c)
@@ -241,8 +337,10 @@ template <typename Each> void forEachValue(QStringView text, bool structured, bo
     finishValue(text.size());
 }
 
-QString unescapeText(QStringView text)
+QString unescapeText(const QString& text)
 {
+    if (!text.contains(u'\\'))
+        return text;
     QString value;
     forEachValue(text, false, false, [&](int, QStringView v) { value = v.toString(); });
     return value;
@@ -268,8 +366,11 @@ QString decodeCarets(const QString& text)
     return out;
 }
 
+// Groups are short ASCII names ("item1"), kept in lower case.
+using Group = std::string;
+
 struct AddressProperty {
-    QByteArray group;
+    Group group;
     QStringList types;
     // The components but the street (index 2), each with its values joined by ", ".
     std::array<QString, 7> parts;
@@ -281,27 +382,87 @@ struct AddressProperty {
 };
 
 struct LabelProperty {
-    QByteArray group;
+    Group group;
     QStringList types;
     QString text;
 };
 
+// The lines of a file, one at a time: the current one without its line end, and its number.
+class LineCursor {
+public:
+    LineCursor(QByteArrayView data, int firstLine)
+        : data_(data)
+        , number_(firstLine)
+    {
+        load();
+    }
+    bool atEnd() const { return begin_ >= data_.size(); }
+    QByteArrayView current() const { return current_; }
+    // The number of the current line, counted from 1; at the end, one past the last line.
+    int number() const { return number_; }
+    void next()
+    {
+        begin_ = end_;
+        ++number_;
+        load();
+    }
+
+private:
+    void load()
+    {
+        if (atEnd())
+            return;
+        qsizetype end = data_.indexOf('\n', begin_);
+        if (end < 0)
+            end = data_.size();
+        current_ = data_.sliced(begin_, end - begin_);
+        if (current_.endsWith('\r'))
+            current_.chop(1);
+        end_ = end + 1;
+    }
+
+    QByteArrayView data_;
+    QByteArrayView current_;
+    qsizetype begin_ = 0;
+    qsizetype end_ = 0;
+    int number_;
+};
+
 class VCardFileReader {
 public:
-    VCardFileReader(QByteArrayView data, const QString& fileName);
-    ContactFile read();
+    VCardFileReader(QByteArrayView data, const QString& fileName, int firstLine);
+    // Hands each contact with a postal address to `sink`; the number of contacts without one.
+    int read(ContactSink& sink);
 
 private:
     struct Card {
         int line = 0;
         Version version = Version::V30;
         std::optional<QString> fullName;
-        QString nameFromParts;
+        // N as it stands, without its escapes undone.
+        QString structuredName;
+        // The version read before it, by which its lists are split, as for ADR.
+        Version structuredNameVersion = Version::V30;
         QString organisation;
         std::vector<AddressProperty> addresses;
         std::vector<LabelProperty> labels;
-        std::vector<std::pair<QByteArray, QString>> countryCodes; // by group, from X-ABADR
+        std::vector<std::pair<Group, QString>> countryCodes; // by group, from X-ABADR
         std::optional<QByteArray> record;
+
+        // Empty again for the next vCard; the lists keep their room.
+        void clear(int beginsAt)
+        {
+            line = beginsAt;
+            version = Version::V30;
+            fullName.reset();
+            structuredName.clear();
+            structuredNameVersion = Version::V30;
+            organisation.clear();
+            addresses.clear();
+            labels.clear();
+            countryCodes.clear();
+            record.reset();
+        }
     };
 
     struct LogicalLine {
@@ -313,36 +474,28 @@ private:
 
     LogicalLine nextLogicalLine(Version version);
     void take(Card& card, const Property& property);
-    void finish(Card& card, ContactFile& file);
+    // The contact of a vCard, or none when it has no postal address.
+    std::optional<Contact> finish(Card& card);
     QString decodeValue(const Property& property) const;
     QString decodeParam(const Property& property, QByteArrayView value) const;
     [[noreturn]] void fail(int line, const QString& problem) const;
 
     QString fileName_;
-    std::vector<QByteArrayView> lines_;
-    std::size_t next_ = 0;
-    std::size_t cards_ = 0;
+    QByteArrayView data_;
+    LineCursor lines_;
     QByteArray joined_;
 };
 
-VCardFileReader::VCardFileReader(QByteArrayView data, const QString& fileName)
-    : fileName_(fileName)
+QByteArrayView withoutBom(QByteArrayView data)
 {
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    qsizetype begin = 0;
-    while (begin < data.size()) {
-        qsizetype end = data.indexOf('\n', begin);
-        if (end < 0)
-            end = data.size();
-        QByteArrayView line = data.sliced(begin, end - begin);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines_.push_back(line);
-        if (line.size() >= 11 && same(line.first(11), "BEGIN:VCARD"))
-            ++cards_;
-        begin = end + 1;
-    }
+    return data.startsWith("\xEF\xBB\xBF") ? data.sliced(3) : data;
+}
+
+VCardFileReader::VCardFileReader(QByteArrayView data, const QString& fileName, int firstLine)
+    : fileName_(fileName)
+    , data_(withoutBom(data))
+    , lines_(data_, firstLine)
+{
 }
 
 void VCardFileReader::fail(int line, const QString& problem) const
@@ -352,7 +505,7 @@ void VCardFileReader::fail(int line, const QString& problem) const
 
 bool isBlank(QByteArrayView line)
 {
-    return line.trimmed().isEmpty();
+    return std::all_of(line.begin(), line.end(), isBlankByte);
 }
 
 bool isBase64Text(QByteArrayView line)
@@ -370,9 +523,8 @@ bool isBase64Text(QByteArrayView line)
 // none, and are not copied.
 VCardFileReader::LogicalLine VCardFileReader::nextLogicalLine(Version version)
 {
-    const QByteArrayView first = lines_[next_];
-    LogicalLine logical{int(next_) + 1, first};
-    ++next_;
+    LogicalLine logical{lines_.number(), lines_.current()};
+    lines_.next();
     bool joined = false;
     auto join = [&](QByteArrayView head, QByteArrayView more) {
         if (!joined)
@@ -383,23 +535,24 @@ VCardFileReader::LogicalLine VCardFileReader::nextLogicalLine(Version version)
         joined = true;
         logical.text = joined_;
     };
-    auto head = [&]() {
+    Property head;
+    auto hasHead = [&]() {
         qsizetype colon = -1;
-        return parseHead(logical.text, logical.line, colon);
+        return parseHead(logical.text, logical.line, head, colon);
     };
-    while (next_ < lines_.size()) {
-        const QByteArrayView following = lines_[next_];
-        if (logical.text.endsWith('=') && head() && head()->quotedPrintable()) {
+    while (!lines_.atEnd()) {
+        const QByteArrayView following = lines_.current();
+        if (logical.text.endsWith('=') && hasHead() && head.quotedPrintable()) {
             join(logical.text.chopped(1), following);
         } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
             join(logical.text, version == Version::V21 ? following : following.sliced(1));
         } else if (version == Version::V21 && !isBlank(following) && isBase64Text(following) &&
-                   head() && head()->base64()) {
+                   hasHead() && head.base64()) {
             join(logical.text, following);
         } else {
             break;
         }
-        ++next_;
+        lines_.next();
     }
     return logical;
 }
@@ -412,24 +565,36 @@ QString VCardFileReader::decodeValue(const Property& property) const
         decoded = decodeQuotedPrintable(bytes);
         bytes = decoded;
     }
-    const QByteArray charset = property.param("CHARSET")
-                                   ? property.paramValue("CHARSET").toByteArray()
-                                   : QByteArray("UTF-8");
-    QStringDecoder decoder = same(charset, "UTF-8") ? QStringDecoder(QStringDecoder::Utf8)
-                                                    : QStringDecoder(charset.constData());
+    const Param* charsetParam = property.param("CHARSET");
+    const QByteArray charset = charsetParam ? charsetParam->value.toByteArray() : QByteArray();
+    const bool utf8 = !charsetParam || same(charset, "UTF-8");
+    // Most values are ASCII, which needs no decoder, and most others valid UTF-8, which Qt's
+    // own conversion takes; only text with a replacement character after it may be invalid.
+    if (utf8 && isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    if (utf8) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
+    QStringDecoder decoder =
+        utf8 ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder(charset.constData());
     if (!decoder.isValid())
         fail(property.line,
              QStringLiteral("unknown character set \"%1\"").arg(QString::fromLatin1(charset)));
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        fail(property.line, QStringLiteral("%1 holds bytes that are not valid %2")
-                                .arg(QString::fromLatin1(property.name.toByteArray().toUpper()),
-                                     QString::fromLatin1(charset)));
+        fail(property.line,
+             QStringLiteral("%1 holds bytes that are not valid %2")
+                 .arg(QString::fromLatin1(property.name.toByteArray().toUpper()),
+                      charsetParam ? QString::fromLatin1(charset) : QStringLiteral("UTF-8")));
     return text;
 }
 
 QString VCardFileReader::decodeParam(const Property& property, QByteArrayView value) const
 {
+    if (isAscii(value))
+        return QString::fromLatin1(value);
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(value);
     if (decoder.hasError())
@@ -448,44 +613,41 @@ QString joinedNonEmpty(const QStringList& parts, const QString& separator)
     return present.join(separator);
 }
 
-QByteArray groupOf(const Property& property)
+Group groupOf(const Property& property)
 {
-    return property.group.toByteArray().toLower();
+    Group group(property.group.begin(), property.group.end());
+    std::transform(group.begin(), group.end(), group.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return group;
 }
 
 void VCardFileReader::take(Card& card, const Property& property)
 {
-    if (property.is("VERSION")) {
+    switch (property.kind) {
+    case Name::Version: {
         const QByteArrayView version = property.value.trimmed();
         card.version = version.startsWith('2')   ? Version::V21
                        : version.startsWith('4') ? Version::V40
                                                  : Version::V30;
-    } else if (property.is("FN")) {
+        break;
+    }
+    case Name::FN:
         if (!card.fullName)
             card.fullName = unescapeText(decodeValue(property));
-    } else if (property.is("N")) {
-        // Family; given; additional; prefixes; suffixes: written as prefix given additional
-        // family suffix.
-        std::array<QString, 5> parts;
-        forEachValue(decodeValue(property), true, card.version != Version::V21,
-                     [&](int c, QStringView value) {
-                         value = value.trimmed();
-                         if (c >= 5 || value.isEmpty())
-                             return;
-                         QString& part = parts[std::size_t(c)];
-                         if (!part.isEmpty())
-                             part += u' ';
-                         part += value;
-                     });
-        card.nameFromParts =
-            joinedNonEmpty({parts[3], parts[1], parts[2], parts[0], parts[4]}, QStringLiteral(" "));
-    } else if (property.is("ORG")) {
+        break;
+    case Name::N:
+        // Read into the name only when the vCard has no FN.
+        card.structuredName = decodeValue(property);
+        card.structuredNameVersion = card.version;
+        break;
+    case Name::Org:
         if (card.organisation.isEmpty())
             forEachValue(decodeValue(property), true, false, [&](int c, QStringView value) {
                 if (c == 0)
                     card.organisation = value.toString();
             });
-    } else if (property.is("ADR")) {
+        break;
+    case Name::Adr: {
         AddressProperty address;
         address.group = groupOf(property);
         address.types = property.types();
@@ -510,15 +672,41 @@ void VCardFileReader::take(Card& card, const Property& property)
         }
         address.countryCode = decodeParam(property, property.paramValue("CC")).trimmed();
         card.addresses.push_back(std::move(address));
-    } else if (property.is("LABEL")) {
+        break;
+    }
+    case Name::Label:
         card.labels.push_back(
             {groupOf(property), property.types(), unescapeText(decodeValue(property))});
-    } else if (property.is("X-ABADR")) {
+        break;
+    case Name::XAbAdr:
         card.countryCodes.emplace_back(groupOf(property), decodeValue(property).trimmed());
-    } else if (property.is("X-POSTWAIN-RECORD")) {
+        break;
+    case Name::XPostwainRecord:
         // Blanks that folding leaves are not base64 and are passed over.
         card.record = QByteArray::fromBase64(property.value.toByteArray());
+        break;
+    case Name::Other:
+    case Name::Begin:
+    case Name::End:
+        break;
     }
+}
+
+// The name from N: family; given; additional; prefixes; suffixes, written as prefix given
+// additional family suffix.
+QString nameFromParts(const QString& value, Version version)
+{
+    std::array<QString, 5> parts;
+    forEachValue(value, true, version != Version::V21, [&](int c, QStringView part) {
+        part = part.trimmed();
+        if (c >= 5 || part.isEmpty())
+            return;
+        QString& text = parts[std::size_t(c)];
+        if (!text.isEmpty())
+            text += u' ';
+        text += part;
+    });
+    return joinedNonEmpty({parts[3], parts[1], parts[2], parts[0], parts[4]}, QStringLiteral(" "));
 }
 
 // Each LABEL goes to the ADR of its group, else to one with the same types, else to one that
@@ -536,7 +724,7 @@ int addressForLabel(const LabelProperty& label, std::vector<AddressProperty>& ad
                            [&](const QString& t) { return label.types.contains(t); });
     };
     const std::function<bool(const AddressProperty&)> tests[] = {
-        [&](const AddressProperty& a) { return !label.group.isEmpty() && a.group == label.group; },
+        [&](const AddressProperty& a) { return !label.group.empty() && a.group == label.group; },
         sameTypes,
         sharedType,
     };
@@ -549,26 +737,28 @@ int addressForLabel(const LabelProperty& label, std::vector<AddressProperty>& ad
     return -1;
 }
 
-PostalAddress postalAddress(const AddressProperty& property, const QString& groupCountryCode)
+// The address of an ADR, whose texts it takes over.
+PostalAddress postalAddress(AddressProperty&& property, const QString& groupCountryCode)
 {
     PostalAddress address;
-    address.types = property.types;
+    address.types = std::move(property.types);
     if (property.label)
-        address.label = QStringList{*property.label};
-    address.poBox = property.parts[0];
-    address.extended = property.parts[1];
-    address.street = property.street;
-    address.locality = property.parts[3];
-    address.region = property.parts[4];
-    address.postcode = property.parts[5];
-    address.country = property.parts[6];
-    address.countryCode = !property.countryCode.isEmpty() ? property.countryCode : groupCountryCode;
+        address.label = QStringList{std::move(*property.label)};
+    address.poBox = std::move(property.parts[0]);
+    address.extended = std::move(property.parts[1]);
+    address.street = std::move(property.street);
+    address.locality = std::move(property.parts[3]);
+    address.region = std::move(property.parts[4]);
+    address.postcode = std::move(property.parts[5]);
+    address.country = std::move(property.parts[6]);
+    address.countryCode =
+        !property.countryCode.isEmpty() ? std::move(property.countryCode) : groupCountryCode;
     return address;
 }
 
 bool hasText(const AddressProperty& address)
 {
-    auto text = [](const QString& t) { return !t.trimmed().isEmpty(); };
+    auto text = [](const QString& t) { return !QStringView(t).trimmed().isEmpty(); };
     return (address.label && text(*address.label)) ||
            std::any_of(address.parts.begin(), address.parts.end(), text) ||
            std::any_of(address.street.begin(), address.street.end(), text);
@@ -591,30 +781,31 @@ template <typename Card> bool unchangedSinceExport(const Card& card, const addre
            !address.label;
 }
 
-template <typename Card> QString countryCodeOf(const Card& card, const QByteArray& group)
+template <typename Card> QString countryCodeOf(const Card& card, const Group& group)
 {
     for (const auto& [codeGroup, code] : card.countryCodes) {
-        if (!group.isEmpty() && codeGroup == group)
+        if (!group.empty() && codeGroup == group)
             return code;
     }
     return {};
 }
 
-void VCardFileReader::finish(Card& card, ContactFile& file)
+std::optional<Contact> VCardFileReader::finish(Card& card)
 {
     Contact contact;
     contact.line = card.line;
     const QString fullName = card.fullName.value_or(QString()).trimmed();
-    contact.name = fullName.isEmpty() ? card.nameFromParts : fullName;
-    contact.organisation = card.organisation;
+    contact.name = fullName.isEmpty()
+                       ? nameFromParts(card.structuredName, card.structuredNameVersion)
+                       : fullName;
+    contact.organisation = std::move(card.organisation);
 
     if (card.record && card.record->size() == qsizetype(sizeof(addressbook::TAddrRec))) {
         addressbook::TAddrRec record;
         std::memcpy(&record, card.record->constData(), sizeof record);
         if (unchangedSinceExport(card, record)) {
             contact.record = record;
-            file.contacts.push_back(std::move(contact));
-            return;
+            return contact;
         }
     }
 
@@ -632,17 +823,17 @@ void VCardFileReader::finish(Card& card, ContactFile& file)
             standalone.push_back(std::move(address));
         }
     }
-    for (const AddressProperty& property : card.addresses) {
+    contact.addresses.reserve(card.addresses.size() + standalone.size());
+    for (AddressProperty& property : card.addresses) {
         if (hasText(property))
             contact.addresses.push_back(
-                postalAddress(property, countryCodeOf(card, property.group)));
+                postalAddress(std::move(property), countryCodeOf(card, property.group)));
     }
-    contact.addresses.insert(contact.addresses.end(), standalone.begin(), standalone.end());
+    std::move(standalone.begin(), standalone.end(), std::back_inserter(contact.addresses));
 
     if (contact.addresses.empty())
-        ++file.skipped;
-    else
-        file.contacts.push_back(std::move(contact));
+        return std::nullopt;
+    return contact;
 }
 
 // The name of a content line, without its group.
@@ -652,54 +843,58 @@ QByteArrayView nameOf(QByteArrayView text)
     while (end < text.size() && text[end] != ';' && text[end] != ':')
         ++end;
     const QByteArrayView name = text.first(end);
-    return name.sliced(name.indexOf('.') + 1).trimmed();
+    return trimmedBlanks(name.sliced(indexOf(name, '.') + 1));
 }
 
-// The properties that make a record, and those that begin and end a vCard; the others are
-// passed over unparsed.
-bool isRead(QByteArrayView name)
+bool is(const Property& property, Name name, QByteArrayView value)
 {
-    if (name.isEmpty() ||
-        !std::strchr("BEVFNOALX", std::toupper(static_cast<unsigned char>(name[0]))))
-        return false;
-    static const QByteArrayView read[] = {
-        "BEGIN", "END", "VERSION", "FN",      "N",
-        "ORG",   "ADR", "LABEL",   "X-ABADR", "X-POSTWAIN-RECORD"};
-    return std::any_of(std::begin(read), std::end(read),
-                       [&](QByteArrayView known) { return same(name, known); });
+    return property.kind == name && same(trimmedBlanks(property.value), value);
 }
 
-bool is(const Property& property, QByteArrayView name, QByteArrayView value)
+// The number of times `text` stands in `data`.
+std::size_t occurrences(QByteArrayView data, QByteArrayView text)
 {
-    return property.is(name) && same(property.value.trimmed(), value);
+    std::size_t count = 0;
+    const char* end = data.data() + data.size();
+    for (const char* at = data.data();
+         (at = static_cast<const char*>(::memmem(at, std::size_t(end - at), text.data(),
+                                                 std::size_t(text.size())))) != nullptr;
+         at += text.size())
+        ++count;
+    return count;
 }
 
-ContactFile VCardFileReader::read()
+int VCardFileReader::read(ContactSink& sink)
 {
-    ContactFile file;
-    file.fileName = fileName_;
-    file.contacts.reserve(cards_);
-    std::optional<Card> card;
+    // As contact programs write it; a vCard in another case is still read, only not counted.
+    sink.expect(occurrences(data_, "BEGIN:VCARD"));
+    int skipped = 0;
+    // The vCard being read, when there is one; one object for all of them.
+    Card current;
+    Card* card = nullptr;
+    // The content line being read, one object for all of them.
+    Property property;
     // vCards inside a vCard (2.1's AGENT) are part of it, not contacts of their own.
     int nested = 0;
-    while (next_ < lines_.size()) {
-        if (isBlank(lines_[next_])) {
-            ++next_;
+    while (!lines_.atEnd()) {
+        if (isBlank(lines_.current())) {
+            lines_.next();
             continue;
         }
         const LogicalLine logical = nextLogicalLine(card ? card->version : Version::V30);
-        if (card && !isRead(nameOf(logical.text))) {
+        const Name kind = nameKind(nameOf(logical.text));
+        if (card && kind == Name::Other) {
             if (!logical.text.contains(':'))
                 fail(logical.line, QStringLiteral("this line of a vCard has no \":\" between "
                                                   "its name and its value"));
             continue;
         }
-        const std::optional<Property> property = parseProperty(logical.text, logical.line);
+        const bool parsed = parseProperty(logical.text, logical.line, kind, property);
         if (!card) {
-            if (property && is(*property, "BEGIN", "VCARD")) {
-                card.emplace();
-                card->line = logical.line;
-            } else if (property && is(*property, "END", "VCARD")) {
+            if (parsed && is(property, Name::Begin, "VCARD")) {
+                current.clear(logical.line);
+                card = &current;
+            } else if (parsed && is(property, Name::End, "VCARD")) {
                 fail(logical.line, QStringLiteral("END:VCARD without a BEGIN:VCARD before it"));
             } else {
                 fail(logical.line, QStringLiteral("this is not part of a vCard, which begins "
@@ -707,34 +902,46 @@ ContactFile VCardFileReader::read()
             }
             continue;
         }
-        if (!property)
+        if (!parsed)
             fail(logical.line, QStringLiteral("this line of a vCard has no \":\" between its "
                                               "name and its value"));
-        if (is(*property, "BEGIN", "VCARD")) {
+        if (is(property, Name::Begin, "VCARD")) {
             ++nested;
-        } else if (is(*property, "END", "VCARD")) {
+        } else if (is(property, Name::End, "VCARD")) {
             if (nested > 0) {
                 --nested;
             } else {
-                finish(*card, file);
-                card.reset();
+                if (std::optional<Contact> contact = finish(*card))
+                    sink.take(std::move(*contact));
+                else
+                    ++skipped;
+                card = nullptr;
             }
         } else if (nested == 0) {
-            take(*card, *property);
+            take(*card, property);
         }
     }
     if (card)
         fail(card->line, QStringLiteral("the vCard begun here breaks off: the file ends at line "
                                         "%1 without its END:VCARD")
-                             .arg(lines_.size()));
-    return file;
+                             .arg(lines_.number() - 1));
+    return skipped;
 }
 
 } // namespace
 
+int readVCards(QByteArrayView data, const QString& fileName, ContactSink& sink, int firstLine)
+{
+    return VCardFileReader(data, fileName, firstLine).read(sink);
+}
+
 ContactFile readVCards(QByteArrayView data, const QString& fileName)
 {
-    return VCardFileReader(data, fileName).read();
+    ContactFile file;
+    file.fileName = fileName;
+    ContactCollector collector(file);
+    file.skipped = readVCards(data, fileName, collector);
+    return file;
 }
 
 } // namespace contacts

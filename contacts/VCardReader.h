@@ -19,4 +19,10 @@ namespace contacts {
 // breaks off, and bytes that are not valid in their character set.
 ContactFile readVCards(QByteArrayView data, const QString& fileName);
 
+// The same, one contact at a time: each contact with a postal address goes to `sink` as soon as
+// its vCard ends. Returns the number of contacts without one. A file that fails part-way has
+// handed the contacts before the fault to `sink`: the caller keeps nothing of it.
+// `firstLine` is the number of the first line of `data` in the file it is part of.
+int readVCards(QByteArrayView data, const QString& fileName, ContactSink& sink, int firstLine = 1);
+
 } // namespace contacts

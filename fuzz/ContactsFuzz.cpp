@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads arbitrary bytes as a vCard file and as a CSV file and composes their records; and takes
-// the first 357 bytes as a book record, exports it as vCard and as CSV and imports it again.
+// Reads arbitrary bytes as a vCard file and as a CSV file and composes their records; imports
+// them as a vCard file read whole and read in parts, which must agree; and takes the first 357
+// bytes as a book record, exports it as vCard and as CSV and imports it again.
 #include "contacts/BookLine.h"
 #include "contacts/ContactFileReader.h"
+#include "contacts/ContactImport.h"
 #include "contacts/ContactsError.h"
 #include "contacts/CsvWriter.h"
 #include "contacts/RecordComposer.h"
@@ -28,6 +30,37 @@ void composeAll(const QByteArray& data, const QString& fileName)
     } catch (const contacts::ContactsError& error) {
         require(!error.message().isEmpty(), "an error says what is wrong");
     }
+}
+
+// The book an import would store, or the error it would report.
+struct Outcome {
+    std::string book;
+    QStringList changes;
+    int skipped = 0;
+    QString error;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome imported(const QByteArray& data, const contacts::ImportParts& split)
+{
+    Outcome outcome;
+    try {
+        const contacts::ImportedFile file =
+            contacts::importContacts(data, QStringLiteral("fuzz.vcf"), {}, split);
+        for (const auto& part : file.records()) {
+            for (const TAddrRec& record : part)
+                require(contacts::shownLines(record).size() <=
+                            qsizetype(addressbook::addrLineCount),
+                        "a record shows at most seven lines");
+            outcome.book.append(reinterpret_cast<const char*>(part.data()),
+                                part.size() * sizeof(TAddrRec));
+        }
+        outcome.changes = file.changes;
+        outcome.skipped = file.skipped;
+    } catch (const contacts::ContactsError& error) {
+        outcome.error = error.message();
+    }
+    return outcome;
 }
 
 template <typename Writer> std::vector<TAddrRec> roundTrip(const TAddrRec& record, const char* name)
@@ -58,8 +91,10 @@ TAddrRec canonical(const TAddrRec& record)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    composeAll(bytes, QStringLiteral("fuzz.vcf"));
     composeAll(bytes, QStringLiteral("fuzz.csv"));
+    const Outcome whole = imported(bytes, {1, 1});
+    require(imported(bytes, {2, 1}) == whole,
+            "a vCard file read in parts gives what reading it whole gives");
 
     if (size >= sizeof(TAddrRec)) {
         TAddrRec record;

@@ -28,16 +28,17 @@ char encodeOne(char16_t c)
 
 std::string encodeCp1252(std::u16string_view text)
 {
-    std::string bytes;
-    bytes.reserve(text.size());
+    std::string bytes(text.size(), '\0');
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         // A surrogate pair is one character outside the set: one "?".
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF)
             ++i;
-        bytes.push_back(encodeOne(c));
+        bytes[n++] = encodeOne(c);
     }
+    bytes.resize(n);
     return bytes;
 }
 

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +133,80 @@ TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers)
         EXPECT_EQ(DeleteRecord(book, index).strings(), numbers(count, index)) << index;
         EXPECT_EQ(readBytes(book), without(bytes, index)) << index;
     }
+}
+
+// The old records, whole records only, then the new ones; the old book's file is replaced,
+// never written in place, and nothing is left beside it. A missing book is created.
+TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
+{
+    const std::vector<TAddrRec> added{record("new 1", "x"), record("new 2"), record("new 3")};
+    Bytes addedBytes;
+    for (const TAddrRec& r : added) {
+        const Bytes b = bytesOf(r);
+        addedBytes.insert(addedBytes.end(), b.begin(), b.end());
+    }
+    Bytes withStray = bookOf(1500); // more than one transfer of the copy
+    withStray.insert(withStray.end(), 100, 0xEE);
+    const struct {
+        const char* name;
+        std::optional<Bytes> old;
+        int oldCount;
+    } cases[] = {
+        {"no book yet", std::nullopt, 0},
+        {"an empty book", Bytes{}, 0},
+        {"a long book with stray bytes after its last record", withStray, 1500},
+    };
+    for (const auto& c : cases) {
+        ::unlink(book.c_str());
+        ino_t oldFile = 0;
+        if (c.old) {
+            writeBytes(book, *c.old);
+            struct stat st {};
+            ::stat(book.c_str(), &st);
+            oldFile = st.st_ino;
+        }
+        EXPECT_EQ(AppendRecords(book, added), c.oldCount) << c.name;
+        Bytes expected = bookOf(c.oldCount);
+        expected.insert(expected.end(), addedBytes.begin(), addedBytes.end());
+        EXPECT_EQ(readBytes(book), expected) << c.name;
+        struct stat st {};
+        ::stat(book.c_str(), &st);
+        EXPECT_NE(st.st_ino, oldFile) << c.name << ": the book was written in place";
+        EXPECT_FALSE(fileExists(scratchFileName)) << c.name;
+        EXPECT_EQ(ReadRecords(book).size(), std::size_t(c.oldCount) + added.size()) << c.name;
+    }
+}
+
+// The new book is on the disk before it takes the old one's name, and the rename after it.
+TEST_F(BookTest, AppendRecordsFlushesTheNewBookBeforeTheRename)
+{
+    writeBytes(book, bookOf(2));
+    StepFaults probe;
+    {
+        platform::ScopedFileFaults seam(probe);
+        AppendRecords(book, std::vector<TAddrRec>{record("new")});
+    }
+    const std::vector<FileStep>& s = probe.seen;
+    const auto rename = std::find(s.begin(), s.end(), FileStep::Rename);
+    ASSERT_NE(rename, s.end());
+    EXPECT_EQ(std::count(s.begin(), s.end(), FileStep::Rename), 1);
+    EXPECT_NE(std::find(std::find(s.begin(), rename, FileStep::Write), rename, FileStep::Flush),
+              rename);
+    EXPECT_NE(std::find(rename, s.end(), FileStep::Flush), s.end());
+}
+
+TEST_F(BookTest, ReadRecordsGivesEveryWholeRecord)
+{
+    Bytes bytes = bookOf(3);
+    bytes.insert(bytes.end(), 200, 0xEE);
+    writeBytes(book, bytes);
+    const std::vector<TAddrRec> records = ReadRecords(book);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(bytesOf(records[2]), bytesOf(record("2", "line two of 2")));
+    writeBytes(book, {});
+    EXPECT_TRUE(ReadRecords(book).empty());
+    ::unlink(book.c_str());
+    EXPECT_EQ(ioErrorCode([] { ReadRecords(book); }), EInOutError::FileNotFound);
 }
 
 struct DeleteCase {
@@ -369,7 +444,7 @@ public:
     std::vector<FileStep> unlockedSteps;
 };
 
-TEST_F(BookTest, DeleteAndAppendHoldTheLockThroughout)
+TEST_F(BookTest, DeleteAndAppendsHoldTheLockThroughout)
 {
     writeBytes(book, bookOf(3, numbered));
     LockProbe probe;
@@ -377,14 +452,17 @@ TEST_F(BookTest, DeleteAndAppendHoldTheLockThroughout)
         platform::ScopedFileFaults seam(probe);
         DeleteRecord(book, 1);
         AppendRecord(book, record("new"));
+        AppendRecords(book, std::vector<TAddrRec>{record("more"), record("and more")});
         ::unlink(book.c_str());
         AppendRecord(book, record("first"));
+        ::unlink(book.c_str());
+        AppendRecords(book, std::vector<TAddrRec>{record("first of many")});
     }
     EXPECT_TRUE(probe.unlockedSteps.empty())
         << "unlocked at " << platform::fileStepName(probe.unlockedSteps.front());
 }
 
-TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsADeleteBeforeItStarts)
+TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsAChangeBeforeItStarts)
 {
     const Bytes old = bookOf(3, numbered);
     writeBytes(book, old);
@@ -392,6 +470,8 @@ TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsADeleteBeforeItStarts)
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 1); }), EInOutError::SharingViolation);
     EXPECT_EQ(ioErrorCode([] { AppendRecord(book, record("x")); }), EInOutError::SharingViolation);
+    EXPECT_EQ(ioErrorCode([] { AppendRecords(book, std::vector<TAddrRec>{record("x")}); }),
+              EInOutError::SharingViolation);
     ::close(fd);
     EXPECT_EQ(readBytes(book), old);
     EXPECT_FALSE(fileExists(scratchFileName));
@@ -407,6 +487,8 @@ TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete)
     ::chmod(book.c_str(), 0444);
     EXPECT_EQ(ioErrorCode([] { AppendRecord(book, record("x")); }), EInOutError::AccessDenied);
     EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::AccessDenied);
+    EXPECT_EQ(ioErrorCode([] { AppendRecords(book, std::vector<TAddrRec>{record("x")}); }),
+              EInOutError::AccessDenied);
     // Reading opens the book for writing as well.
     EXPECT_EQ(ioErrorCode([] { FirstLines(book); }), EInOutError::AccessDenied);
     EXPECT_EQ(readBytes(book), old);
@@ -418,6 +500,8 @@ TEST_F(PermissionsBook, ReadOnlyDirectoryRefusesTheScratchFile)
     writeBytes(book, old);
     ::chmod(".", 0555);
     EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::AccessDenied);
+    EXPECT_EQ(ioErrorCode([] { AppendRecords(book, std::vector<TAddrRec>{record("x")}); }),
+              EInOutError::AccessDenied);
     EXPECT_EQ(readBytes(book), old);
     EXPECT_EQ(FirstLines(book).strings(), numbers(2));
 }

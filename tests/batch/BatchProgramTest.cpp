@@ -305,24 +305,6 @@ TEST_F(BatchProgram, ProgressLineOnATerminalUnlessQuiet)
     EXPECT_FALSE(onTerminal("--quiet").contains("envelopes"));
 }
 
-// Runs the command line in this process, as the ordinary user the test runs as, and gives
-// what it wrote to standard error.
-QString errorsOfRunning(const QStringList& arguments, batch::ExitStatus* status)
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    batch::Console console(out, err);
-    *status = batch::runCommandLine(QStringList{"postwain-batch"} + arguments, console);
-    std::rewind(err);
-    QByteArray text;
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
-        text.append(buffer, qsizetype(n));
-    std::fclose(out);
-    std::fclose(err);
-    return QString::fromLocal8Bit(text);
-}
-
 // Run again as an ordinary user, where file modes bind.
 class PermissionsBatch : public OrdinaryUserOnly<BatchProgram> {};
 

@@ -3,11 +3,13 @@
 
 #include "addressbook/AddrBook.h"
 #include "addressbook/BookText.h"
+#include "batch/CommandLine.h"
 #include "settings/ConfigFile.h"
 
 #include <QDir>
 #include <QProcess>
 
+#include <cstdio>
 #include <cstring>
 
 QProcessEnvironment noDisplayNoPrinter()
@@ -34,6 +36,22 @@ BatchResult runBatch(const QStringList& arguments, const QProcessEnvironment& en
     result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     result.err = QString::fromLocal8Bit(process.readAllStandardError());
     return result;
+}
+
+QString errorsOfRunning(const QStringList& arguments, batch::ExitStatus* status)
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    batch::Console console(out, err);
+    *status = batch::runCommandLine(QStringList{"postwain-batch"} + arguments, console);
+    std::rewind(err);
+    QByteArray text;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
+        text.append(buffer, qsizetype(n));
+    std::fclose(out);
+    std::fclose(err);
+    return QString::fromLocal8Bit(text);
 }
 
 QMap<QString, QByteArray> folderContents()

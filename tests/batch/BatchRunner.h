@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "batch/BatchError.h"
 #include "settings/ConfigRec.h"
 
 #include <QByteArray>
@@ -24,6 +25,10 @@ QProcessEnvironment noDisplayNoPrinter();
 // Runs postwain-batch with `arguments` in the working directory.
 BatchResult runBatch(const QStringList& arguments,
                      const QProcessEnvironment& environment = noDisplayNoPrinter());
+
+// Runs the command line in this process, as the ordinary user the test runs as (where the real
+// program, run as root, would ignore file modes), and gives what it wrote to standard error.
+QString errorsOfRunning(const QStringList& arguments, batch::ExitStatus* status);
 
 // Every file of the working directory, by name, with its bytes.
 QMap<QString, QByteArray> folderContents();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A copy of the program killed in the middle of an append to or a delete from an address
-// book: the book is then the old content or the new, never missing; an append may leave
-// part of its record after the last whole one, which the book does not count.
+// A copy of the program killed in the middle of an append to, a delete from or an import into
+// an address book: the book is then the old content or the new, never missing; an append may
+// leave part of its record after the last whole one, which the book does not count.
 #include "addressbook/AddrBook.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/reliability/KillFigures.h"
@@ -43,6 +43,8 @@ const Bytes oldBook = join({first, second, third});
 const Bytes added = addressOf("Dee");
 const Bytes appended = join({first, second, third, added});
 const Bytes withoutSecond = join({first, third});
+const std::vector<TAddrRec> imported{recordOf(addressOf("Eve")), recordOf(addressOf("Fay"))};
+const Bytes withImported = join({first, second, third, addressOf("Eve"), addressOf("Fay")});
 
 // The old book, possibly with part of the new record after it.
 bool oldWithPartOf(const Bytes& now, const Bytes& old, const Bytes& record)
@@ -76,6 +78,7 @@ struct Operation {
 const Operation operations[] = {
     {"append", [] { addressbook::AppendRecord(book, recordOf(added)); }, appended},
     {"delete", [] { addressbook::DeleteRecord(book, 1); }, withoutSecond},
+    {"import", [] { addressbook::AppendRecords(book, imported); }, withImported},
 };
 
 } // namespace

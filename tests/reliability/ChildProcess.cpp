@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/reliability/ChildProcess.h"
 
+#include "platform/core/SharingLock.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 pid_t startChild(const std::function<void()>& body)
@@ -40,4 +43,31 @@ std::optional<platform::Fault> KillAtStep::before(platform::FileStep)
     if (seen_++ == index_)
         ::kill(::getpid(), SIGKILL);
     return std::nullopt;
+}
+
+LockingCopy::LockingCopy(std::chrono::milliseconds hold)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        throw std::runtime_error("pipe failed");
+    child_ = startChild([&] {
+        platform::SharingLock lock;
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1)
+            throw std::runtime_error("cannot tell the parent");
+        std::this_thread::sleep_for(hold);
+    });
+    ::close(ready[1]);
+    char byte = 0;
+    const bool locked = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (!locked)
+        throw std::runtime_error("the other copy did not take the lock");
+}
+
+void LockingCopy::wait()
+{
+    if (child_ > 0)
+        waitChild(child_);
+    child_ = -1;
 }

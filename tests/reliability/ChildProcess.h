@@ -3,6 +3,7 @@
 
 #include "platform/core/FileFaults.h"
 
+#include <chrono>
 #include <functional>
 #include <sys/types.h>
 
@@ -26,4 +27,18 @@ public:
 private:
     int index_;
     int seen_ = 0;
+};
+
+// Another copy of the program, a forked child, that holds the working directory's lock for
+// `hold`, from the moment the constructor returns.
+class LockingCopy {
+public:
+    explicit LockingCopy(std::chrono::milliseconds hold);
+    ~LockingCopy() { wait(); }
+    LockingCopy(const LockingCopy&) = delete;
+    LockingCopy& operator=(const LockingCopy&) = delete;
+    void wait();
+
+private:
+    pid_t child_ = -1;
 };

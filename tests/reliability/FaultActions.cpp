@@ -93,7 +93,7 @@ const std::vector<const FaultAction*>& faultActions()
 {
     static const std::vector<FaultAction> actions = [] {
         std::vector<FaultAction> all{loadAction()};
-        for (auto part : {bookActions(), finishActions()})
+        for (auto part : {bookActions(), finishActions(), importActions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -72,4 +72,5 @@ struct FaultAction {
 // The actions of each subsystem, and all of them.
 std::vector<FaultAction> bookActions();
 std::vector<FaultAction> finishActions();
+std::vector<FaultAction> importActions();
 const std::vector<const FaultAction*>& faultActions();

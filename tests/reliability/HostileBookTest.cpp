@@ -88,7 +88,12 @@ TEST_F(HostileBook, ABookThatIsADirectory)
     record.Line1.assign("Ann");
     EXPECT_EQ(errorOf([&] { addressbook::AppendRecord(book, record); }), "File access denied");
     EXPECT_EQ(errorOf([] { addressbook::DeleteRecord(book, 0); }), "File access denied");
+    EXPECT_EQ(errorOf([&] {
+                  addressbook::AppendRecords(book, {&record, 1});
+              }),
+              "File access denied");
     EXPECT_TRUE(fs::is_directory(book));
+    EXPECT_FALSE(fileExists(addressbook::scratchFileName));
 }
 
 // A scratch file left under its name by an earlier run, as another name of a file that is
@@ -175,12 +180,18 @@ TEST_F(HostileBook, SpecialFilesAsTheBook)
         EXPECT_EQ(errorOf([] { addressbook::ReadRecord(book, 0); }), message) << c.what;
         EXPECT_EQ(errorOf([&] { addressbook::AppendRecord(book, record); }), message) << c.what;
         EXPECT_EQ(errorOf([] { addressbook::DeleteRecord(book, 0); }), message) << c.what;
+        EXPECT_EQ(errorOf([&] {
+                      addressbook::AppendRecords(book, {&record, 1});
+                  }),
+                  message)
+            << c.what;
+        EXPECT_EQ(errorOf([] { addressbook::ReadRecords(book); }), message) << c.what;
         EXPECT_EQ(fs::symlink_status(book).type(), c.type) << c.what;
         EXPECT_FALSE(fileExists(addressbook::scratchFileName)) << c.what;
     }
     if (!HasFailure())
         std::cout << "special files: a book that is a named pipe, a link to a device or a "
-                     "socket refused by all 5 book operations before it was opened\n";
+                     "socket refused by all 7 book operations before it was opened\n";
 }
 
 // The book as a symbolic link into another folder: every operation reads and writes the
@@ -205,8 +216,11 @@ TEST_F(HostileBook, TheBookALinkIntoAnotherFolder)
     TAddrRec bobRecord{};
     bobRecord.Line1.assign("Bob");
     EXPECT_TRUE(addressbook::DeleteRecord(book, 0, bobRecord).deleted);
+    TAddrRec dee{};
+    dee.Line1.assign("Dee");
+    EXPECT_EQ(addressbook::AppendRecords(book, {&dee, 1}), 1);
 
-    EXPECT_EQ(readBytes("synced/books/Mine.Fil"), cy);
+    EXPECT_EQ(readBytes("synced/books/Mine.Fil"), join({cy, recordBytes({"Dee"})}));
     EXPECT_EQ(fs::read_symlink(book), "synced/Link.Fil");
     EXPECT_EQ(fs::read_symlink("synced/Link.Fil"), "books/Mine.Fil");
     EXPECT_EQ(fs::status("synced/books/Mine.Fil").permissions() & fs::perms::all, fs::perms(0640));
@@ -219,9 +233,10 @@ TEST_F(HostileBook, TheBookALinkIntoAnotherFolder)
     EXPECT_EQ(names, (std::vector<std::string>{"Address.Fil", "synced", "synced/Link.Fil",
                                                "synced/books", "synced/books/Mine.Fil"}));
     if (!HasFailure())
-        std::cout << "links: a book behind two symbolic links in another folder listed, read, "
-                     "appended to and deleted from twice; both links stayed, the book was "
-                     "replaced beside itself with its mode 0640, nothing was left beside it\n";
+        std::cout
+            << "links: a book behind two symbolic links in another folder listed, read, "
+               "appended to, deleted from twice and imported into; both links stayed, the book was "
+               "replaced beside itself with its mode 0640, nothing was left beside it\n";
 }
 
 namespace {
@@ -263,6 +278,12 @@ TEST_F(HostileBook, HugeBooksAreRefusedAndLeftAsTheyAre)
         EXPECT_EQ(errorOf([&] { addressbook::AppendRecord(book, record); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([] { addressbook::DeleteRecord(book, 3); }), tooLarge) << c.what;
         EXPECT_EQ(errorOf([&] { addressbook::DeleteRecord(book, 0, record); }), tooLarge) << c.what;
+        EXPECT_EQ(errorOf([&] {
+                      addressbook::AppendRecords(book, {&record, 1});
+                  }),
+                  tooLarge)
+            << c.what;
+        EXPECT_EQ(errorOf([] { addressbook::ReadRecords(book); }), tooLarge) << c.what;
         slowest = std::max(
             slowest,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -279,14 +300,29 @@ TEST_F(HostileBook, HugeBooksAreRefusedAndLeftAsTheyAre)
     EXPECT_EQ(addressbook::RecordCount(book), addressbook::maxBookRecords);
     EXPECT_EQ(addressbook::ReadRecord(book, 0).Line1.text(), "Ann");
     EXPECT_EQ(errorOf([&] { addressbook::AppendRecord(book, record); }), tooLarge);
+    EXPECT_EQ(errorOf([&] {
+                  addressbook::AppendRecords(book, {&record, 1});
+              }),
+              "The address book \"Address.Fil\" has no room for 1 more record: a book holds at "
+              "most 4194304");
     EXPECT_EQ(fs::file_size(book), std::uintmax_t(addressbook::maxBookRecords) * 357);
+    fs::remove(book);
+    // An import that would take the book past the largest size adds nothing.
+    writeSparseBook(addressbook::maxBookRecords - 1);
+    const std::vector<TAddrRec> two(2, record);
+    EXPECT_EQ(errorOf([&] { addressbook::AppendRecords(book, two); }),
+              "The address book \"Address.Fil\" has no room for 2 more records: a book holds at "
+              "most 4194304");
+    EXPECT_EQ(fs::file_size(book), std::uintmax_t(addressbook::maxBookRecords - 1) * 357);
+    EXPECT_FALSE(fileExists(addressbook::scratchFileName));
     fs::remove(book);
     if (!HasFailure())
         std::cout << "huge books: " << std::size(cases) << " sparse books from "
                   << addressbook::maxBookRecords + 1 << " records (1.5 GB) to " << cases[0].records
-                  << " (1.5 TB) refused by all 6 book operations with \"" << tooLarge << "\", in "
+                  << " (1.5 TB) refused by all 8 book operations with \"" << tooLarge << "\", in "
                   << std::lround(slowest * 1e6)
-                  << " microseconds at most for all 6; none written into or cut; the largest "
+                  << " microseconds at most for all 8; none written into or cut; the largest "
                      "book allowed, "
-                  << addressbook::maxBookRecords << " records, counted and read\n";
+                  << addressbook::maxBookRecords
+                  << " records, counted and read; an import past it refused\n";
 }

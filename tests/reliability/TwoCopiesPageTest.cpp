@@ -6,7 +6,6 @@
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
 #include "app/IntroUnit.h"
-#include "platform/core/SharingLock.h"
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
 #include "size/SizeUnit.h"
@@ -26,7 +25,6 @@
 #include <iomanip>
 #include <iostream>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
@@ -39,41 +37,6 @@ QString shown(const char* name)
 {
     return QString::fromLatin1(name) + QStringLiteral("\nStreet");
 }
-
-// Another copy of the program that holds the working directory's lock for `hold`, from the
-// moment the constructor returns.
-class LockingCopy {
-public:
-    explicit LockingCopy(std::chrono::milliseconds hold)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            throw std::runtime_error("pipe failed");
-        child_ = startChild([&] {
-            platform::SharingLock lock;
-            const char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1)
-                throw std::runtime_error("cannot tell the parent");
-            std::this_thread::sleep_for(hold);
-        });
-        ::close(ready[1]);
-        char byte = 0;
-        const bool locked = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (!locked)
-            throw std::runtime_error("the other copy did not take the lock");
-    }
-    ~LockingCopy() { wait(); }
-    void wait()
-    {
-        if (child_ > 0)
-            waitChild(child_);
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
-};
 
 double secondsSince(Clock::time_point start)
 {
