@@ -140,12 +140,8 @@ TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers)
 TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
 {
     const std::vector<TAddrRec> added{record("new 1", "x"), record("new 2"), record("new 3")};
-    Bytes addedBytes;
-    for (const TAddrRec& r : added) {
-        const Bytes b = bytesOf(r);
-        addedBytes.insert(addedBytes.end(), b.begin(), b.end());
-    }
-    Bytes withStray = bookOf(1500); // more than one transfer of the copy
+    const Bytes addedBytes = bookOf(added);
+    Bytes withStray = bookOf(1500, numbered); // more than one transfer of the copy
     withStray.insert(withStray.end(), 100, 0xEE);
     const struct {
         const char* name;
@@ -166,7 +162,7 @@ TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
             oldFile = st.st_ino;
         }
         EXPECT_EQ(AppendRecords(book, added), c.oldCount) << c.name;
-        Bytes expected = bookOf(c.oldCount);
+        Bytes expected = bookOf(c.oldCount, numbered);
         expected.insert(expected.end(), addedBytes.begin(), addedBytes.end());
         EXPECT_EQ(readBytes(book), expected) << c.name;
         struct stat st {};
@@ -180,7 +176,7 @@ TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
 // The new book is on the disk before it takes the old one's name, and the rename after it.
 TEST_F(BookTest, AppendRecordsFlushesTheNewBookBeforeTheRename)
 {
-    writeBytes(book, bookOf(2));
+    writeBytes(book, bookOf(2, numbered));
     StepFaults probe;
     {
         platform::ScopedFileFaults seam(probe);
@@ -197,7 +193,7 @@ TEST_F(BookTest, AppendRecordsFlushesTheNewBookBeforeTheRename)
 
 TEST_F(BookTest, ReadRecordsGivesEveryWholeRecord)
 {
-    Bytes bytes = bookOf(3);
+    Bytes bytes = bookOf(3, numbered);
     bytes.insert(bytes.end(), 200, 0xEE);
     writeBytes(book, bytes);
     const std::vector<TAddrRec> records = ReadRecords(book);
