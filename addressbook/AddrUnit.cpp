@@ -2,22 +2,16 @@
 #include "addressbook/AddrUnit.h"
 
 #include "addressbook/AddrBook.h"
-#include "addressbook/RetUnit.h"
-#include "app/Wizard.h"
-#include "size/SizeUnit.h"
+
+namespace addressbook {
 
 namespace {
-
-template <typename Handler> AddressPage::Handler handler(Handler h)
-{
-    return static_cast<AddressPage::Handler>(h);
-}
 
 const AddressPage::Table addrTable{
     .objectName = "AddrForm",
     .caption = "Address Envelope",
     .outerSize = {494, 471},
-    .book = addressbook::addressBookName,
+    .book = addressBookName,
     .fontField = &settings::TConfigRec::AddrFont,
     .indexField = &settings::TConfigRec::AddrRecNo,
     .fontGroupName = "GroupBox3",
@@ -45,23 +39,14 @@ const AddressPage::Table addrTable{
             "6: To delete the current record, from the data base, Click \"Del Addr\".",
         },
     .noBookChoiceMessage = "No Addresses have been saved.",
-    .backPage = [](Wizard& w) -> WizardPage* { return w.SizeForm; },
-    .nextPage = [](Wizard& w) -> WizardPage* { return w.RetForm; },
-    .handlers =
-        {
-            .memoChange = handler(&TAddrForm::AddressMemoChange),
-            .choiceChange = handler(&TAddrForm::AddrChoiceChange),
-            .fontNameChange = handler(&TAddrForm::AddrFontNameChange),
-            .fontSizeChange = handler(&TAddrForm::AddrFontSizeChange),
-            .saveClick = handler(&TAddrForm::SaveBtnClick),
-            .colorClick = handler(&TAddrForm::SpeedButton4Click),
-        },
 };
 
 } // namespace
 
-TAddrForm::TAddrForm(Wizard& wizard)
+TAddrForm::TAddrForm(app::Wizard& wizard)
     : AddressPage(wizard, addrTable)
 {
     AddressMemo = memo();
 }
+
+} // namespace addressbook

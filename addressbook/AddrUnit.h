@@ -3,13 +3,16 @@
 
 #include "addressbook/AddressPage.h"
 
+namespace addressbook {
+
 // The recipient page: the recipient's address, its font, and the book "Address.Fil".
 class TAddrForm : public AddressPage {
     Q_OBJECT
 
 public:
-    explicit TAddrForm(Wizard& wizard);
+    explicit TAddrForm(app::Wizard& wizard);
 
+    // This page's names of the handlers that AddressPage shares and wires itself.
     void AddressMemoChange() { MemoChange(); }
     void AddrChoiceChange() { ChoiceChange(); }
     void AddrFontNameChange() { FontNameChange(); }
@@ -20,3 +23,5 @@ public:
     QPlainTextEdit* AddressMemo = nullptr;
     std::int32_t& CurAddrRec = current_;
 };
+
+} // namespace addressbook

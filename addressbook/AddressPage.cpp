@@ -4,9 +4,9 @@
 #include "addressbook/AddrBook.h"
 #include "addressbook/BookText.h"
 #include "addressbook/ButtonPictures.h"
-#include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Labels.h"
+#include "platform/qt/MemoText.h"
 #include "platform/qt/PushButton.h"
 
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QTextDocument>
 #include <QToolButton>
@@ -25,12 +26,12 @@
 #include <algorithm>
 #include <functional>
 
+namespace addressbook {
+
 namespace {
 
-using settings::fsBold;
-using settings::fsItalic;
-using settings::fsStrikeOut;
-using settings::fsUnderline;
+using platform::fsBold;
+using platform::fsItalic;
 
 // A font name is stored in a field of 31 characters.
 constexpr qsizetype fontNameLength = 31;
@@ -180,7 +181,7 @@ QString leftCharacters(const QString& text, qsizetype length)
 
 } // namespace
 
-AddressPage::AddressPage(Wizard& wizard, const Table& table)
+AddressPage::AddressPage(app::Wizard& wizard, const Table& table)
     : WizardPage(wizard, QString::fromLatin1(table.objectName), QString::fromLatin1(table.caption),
                  table.outerSize)
     , table_(table)
@@ -209,15 +210,15 @@ void AddressPage::buildFontGroup()
     platform::setTextColor(fontGroup_, Qt::black);
 
     // The font boxes react to text typed, not to the page filling them.
-    const auto typing = [this](Handler handler) {
+    const auto typing = [this](void (AddressPage::*handler)()) {
         return [this, handler](QLineEdit* edit) {
             platform::connectGuarded(edit, &QLineEdit::textEdited, this, handler, dialogs());
         };
     };
     fontName_ = addFontBox(fontGroup_, table_.fontNameName, {8, 40, 230, 24},
-                           typing(table_.handlers.fontNameChange));
+                           typing(&AddressPage::FontNameChange));
     fontSize_ = addFontBox(fontGroup_, table_.fontSizeName, {248, 40, 57, 24},
-                           typing(table_.handlers.fontSizeChange));
+                           typing(&AddressPage::FontSizeChange));
     for (const int size : FontSizeTable)
         fontSize_->addItem(QString::number(size));
     fontSize_->setCurrentIndex(-1);
@@ -282,26 +283,25 @@ void AddressPage::wire()
     onClick("NextBtn", &AddressPage::NextBtnClick);
     onClick("CancelBtn", &AddressPage::CancelBtnClick);
 
-    const Handlers& h = table_.handlers;
     using platform::connectGuarded;
     connectGuarded(clearBtn_, &QPushButton::clicked, this, &AddressPage::ClearBtnClick, dialogs());
     connectGuarded(delBtn_, &QPushButton::clicked, this, &AddressPage::DelBtnClick, dialogs());
-    connectGuarded(saveBtn_, &QPushButton::clicked, this, h.saveClick, dialogs());
+    connectGuarded(saveBtn_, &QPushButton::clicked, this, &AddressPage::SaveClick, dialogs());
     connectGuarded(downBtn_, &QPushButton::clicked, this, &AddressPage::DownBtnClick, dialogs());
     connectGuarded(upBtn_, &QPushButton::clicked, this, &AddressPage::UpBtnClick, dialogs());
-    connectGuarded(colorBtn_, &QToolButton::clicked, this, h.colorClick, dialogs());
+    connectGuarded(colorBtn_, &QToolButton::clicked, this, &AddressPage::ColorClick, dialogs());
     connectGuarded(boldBtn_, &QToolButton::clicked, this, &AddressPage::BoldBtnClick, dialogs());
     connectGuarded(italicBtn_, &QToolButton::clicked, this, &AddressPage::ItalicBtnClick,
                    dialogs());
     // Only the user's picking an item is a choice; the page's own selecting is not.
-    connectGuarded(choice_, &QComboBox::activated, this, h.choiceChange, dialogs());
+    connectGuarded(choice_, &QComboBox::activated, this, &AddressPage::ChoiceChange, dialogs());
     // The font boxes react to an item picked, and to text typed once they take their line
     // edits (buildFontGroup); not to the page filling them.
-    connectGuarded(fontName_, &QComboBox::activated, this, h.fontNameChange, dialogs());
-    connectGuarded(fontSize_, &QComboBox::activated, this, h.fontSizeChange, dialogs());
-    connect(memo_, &QPlainTextEdit::textChanged, this, [this, handler = h.memoChange] {
+    connectGuarded(fontName_, &QComboBox::activated, this, &AddressPage::FontNameChange, dialogs());
+    connectGuarded(fontSize_, &QComboBox::activated, this, &AddressPage::FontSizeChange, dialogs());
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
         if (!emptyingMemo_)
-            platform::runGuarded(dialogs(), [this, handler] { (this->*handler)(); });
+            platform::runGuarded(dialogs(), [this] { MemoChange(); });
     });
 }
 
@@ -310,7 +310,7 @@ settings::TFontRec& AddressPage::storedFont() const
     return config().*table_.fontField;
 }
 
-std::int32_t AddressPage::storedIndex() const
+std::int32_t& AddressPage::storedIndex() const
 {
     return config().*table_.indexField;
 }
@@ -328,9 +328,8 @@ QStringList AddressPage::memoLines() const
 void AddressPage::emptyMemo()
 {
     shown_.reset();
-    emptyingMemo_ = true;
+    const QScopedValueRollback emptying(emptyingMemo_, true);
     memo_->clear();
-    emptyingMemo_ = false;
 }
 
 void AddressPage::replaceChoices(const addressbook::LineList& firstLines)
@@ -361,10 +360,7 @@ void AddressPage::applyMemoFont()
     // the memo goes on showing the size it had.
     if (memoFont_.size >= smallestTypedSize && memoFont_.size <= largestTypedSize)
         font.setPointSize(memoFont_.size);
-    font.setBold(memoFont_.style & fsBold);
-    font.setItalic(memoFont_.style & fsItalic);
-    font.setUnderline(memoFont_.style & fsUnderline);
-    font.setStrikeOut(memoFont_.style & fsStrikeOut);
+    platform::applyFontStyle(font, memoFont_.style);
     memo_->setFont(font);
     platform::setTextColor(memo_, platform::colorFromValue(memoFont_.color));
 }
@@ -429,6 +425,15 @@ void AddressPage::showAsCurrent(std::int32_t index)
     }
 }
 
+// What every handler that shows a record of the book ends with: the record as the current
+// one, Del Addr enabled, the record caption.
+void AddressPage::showRecord(std::int32_t index)
+{
+    showAsCurrent(index);
+    delBtn_->setEnabled(true);
+    setRecordCaption();
+}
+
 // After a Del Addr that deleted nothing: the choice list, the memo and the current index
 // from the book as it is, as an activation shows them.
 void AddressPage::showBookAgain(const addressbook::LineList& firstLines, std::int32_t index)
@@ -440,9 +445,7 @@ void AddressPage::showBookAgain(const addressbook::LineList& firstLines, std::in
         return;
     if (index < 0 || index > count - 1)
         index = 0;
-    showAsCurrent(index);
-    delBtn_->setEnabled(true);
-    setRecordCaption();
+    showRecord(index);
 }
 
 void AddressPage::MemoChange()
@@ -474,9 +477,7 @@ void AddressPage::SaveClick()
     const addressbook::AppendResult appended = addressbook::AppendRecord(
         book_, built.record, [this](std::int32_t index) { current_ = index; });
     replaceChoices(appended.firstLines);
-    ShowAddress(current_);
-    delBtn_->setEnabled(true);
-    setRecordCaption();
+    showRecord(current_);
 }
 
 void AddressPage::DownBtnClick()
@@ -491,9 +492,7 @@ void AddressPage::DownBtnClick()
         ++index;
     else
         dialogs().beep();
-    showAsCurrent(index);
-    delBtn_->setEnabled(true);
-    setRecordCaption();
+    showRecord(index);
 }
 
 void AddressPage::UpBtnClick()
@@ -507,9 +506,7 @@ void AddressPage::UpBtnClick()
         --index;
     else
         dialogs().beep();
-    showAsCurrent(index);
-    delBtn_->setEnabled(true);
-    setRecordCaption();
+    showRecord(index);
 }
 
 void AddressPage::ChoiceChange()
@@ -518,9 +515,7 @@ void AddressPage::ChoiceChange()
         showAlert(QString::fromLatin1(table_.noBookChoiceMessage));
         return;
     }
-    showAsCurrent(choice_->currentIndex());
-    delBtn_->setEnabled(true);
-    setRecordCaption();
+    showRecord(choice_->currentIndex());
 }
 
 void AddressPage::DelBtnClick()
@@ -553,9 +548,7 @@ void AddressPage::DelBtnClick()
         return;
     if (current_ > count - 1)
         current_ = 0;
-    ShowAddress(current_);
-    delBtn_->setEnabled(true);
-    setRecordCaption();
+    showRecord(current_);
 }
 
 void AddressPage::FontNameChange()
@@ -630,16 +623,18 @@ void AddressPage::NextBtnClick()
     font.Size = memoFont_.size;
     font.Color = memoFont_.color;
     font.Style = memoFont_.style;
-    config().*table_.indexField = current_;
-    moveTo(table_.nextPage(wizard()));
+    storedIndex() = current_;
+    moveToNext();
 }
 
 void AddressPage::BackBtnClick()
 {
-    moveTo(table_.backPage(wizard()));
+    moveToPrevious();
 }
 
 void AddressPage::CancelBtnClick()
 {
     quit();
 }
+
+} // namespace addressbook

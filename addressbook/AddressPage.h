@@ -4,7 +4,7 @@
 #include "addressbook/AddrRec.h"
 #include "addressbook/LineList.h"
 #include "app/WizardPage.h"
-#include "platform/qt/MemoText.h"
+#include "platform/qt/TextFont.h"
 #include "settings/ConfigRec.h"
 
 #include <array>
@@ -20,25 +20,15 @@ class QPushButton;
 class QStringListModel;
 class QToolButton;
 
+namespace addressbook {
+
 // The address page of either book: the recipient page and the return-address page are one
 // implementation, told apart by a table of differences. The page edits an address in its
 // memo, chooses the memo's font and keeps addresses in its book.
-class AddressPage : public WizardPage {
+class AddressPage : public app::WizardPage {
     Q_OBJECT
 
 public:
-    using Handler = void (AddressPage::*)();
-
-    // The handlers whose names differ between the pages; each page wires its own.
-    struct Handlers {
-        Handler memoChange;
-        Handler choiceChange;
-        Handler fontNameChange;
-        Handler fontSizeChange;
-        Handler saveClick;
-        Handler colorClick;
-    };
-
     // Everything that sets one address page apart from the other.
     struct Table {
         const char* objectName;
@@ -67,17 +57,13 @@ public:
         std::array<const char*, 6> instructionNames;
         std::array<const char*, 6> instructionTexts;
         const char* noBookChoiceMessage;
-
-        WizardPage* (*backPage)(Wizard&);
-        WizardPage* (*nextPage)(Wizard&);
-        Handlers handlers;
     };
 
     // The point sizes of the size box's items, in their order.
     static constexpr std::array<int, 12> FontSizeTable = {6,  8,  10, 12, 14, 16,
                                                           18, 20, 22, 24, 26, 28};
 
-    AddressPage(Wizard& wizard, const Table& table);
+    AddressPage(app::Wizard& wizard, const Table& table);
 
     // The memo's font and lines, as the print run takes them.
     platform::TextFont memoFont() const { return memoFont_; }
@@ -97,7 +83,8 @@ public:
     void CancelBtnClick();
 
 protected:
-    // The handlers that each page gives its own name.
+    // The handlers that each page knows by names of its own (AddressMemoChange on one,
+    // ReturnMemoChange on the other, ...); the page wires these.
     void MemoChange();
     void ChoiceChange();
     void FontNameChange();
@@ -117,12 +104,13 @@ private:
     void wire();
 
     settings::TFontRec& storedFont() const;
-    std::int32_t storedIndex() const;
+    std::int32_t& storedIndex() const;
 
     void emptyMemo();
-    void replaceChoices(const addressbook::LineList& firstLines);
+    void replaceChoices(const LineList& firstLines);
     void showAsCurrent(std::int32_t index);
-    void showBookAgain(const addressbook::LineList& firstLines, std::int32_t index);
+    void showRecord(std::int32_t index);
+    void showBookAgain(const LineList& firstLines, std::int32_t index);
     void setRecordCaption();
     void fillFontNames(const QString& name);
     int selectedSizePosition() const;
@@ -150,10 +138,12 @@ private:
 
     // The record on show as it was read from the book, which is what Del Addr may delete;
     // nothing when no record is on show or its read failed.
-    std::optional<addressbook::TAddrRec> shown_;
+    std::optional<TAddrRec> shown_;
     platform::TextFont memoFont_;
     // The colour that the colour dialog opens on: the one last chosen in it.
     QColor dialogColor_ = Qt::black;
     // Emptying the memo does not count as a change of it.
     bool emptyingMemo_ = false;
 };
+
+} // namespace addressbook

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+namespace addressbook {
+
 namespace {
 
 // Every byte stands for one character; a book's list of many thousand first lines is
@@ -53,7 +55,7 @@ std::vector<std::string> toBookLines(const QStringList& lines)
     return bytes;
 }
 
-QStringList fromBookLines(const addressbook::LineList& lines)
+QStringList fromBookLines(const LineList& lines)
 {
     QStringList texts;
     texts.reserve(qsizetype(lines.size()));
@@ -79,3 +81,5 @@ QStringList charactersOutsideBook(const QStringList& lines)
     }
     return outside;
 }
+
+} // namespace addressbook

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace addressbook {
+
 namespace {
 
 constexpr int side = 16;
@@ -69,3 +71,5 @@ QIcon italicPicture()
     font.setBold(true);
     return letter(QLatin1Char('I'), font);
 }
+
+} // namespace addressbook

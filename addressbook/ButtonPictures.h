@@ -3,7 +3,11 @@
 
 #include <QIcon>
 
+namespace addressbook {
+
 // The pictures of the address pages' font buttons, drawn rather than loaded.
 QIcon colorPicture();
 QIcon boldPicture();
 QIcon italicPicture();
+
+} // namespace addressbook

@@ -2,22 +2,16 @@
 #include "addressbook/RetUnit.h"
 
 #include "addressbook/AddrBook.h"
-#include "addressbook/AddrUnit.h"
-#include "app/DetUnit.h"
-#include "app/Wizard.h"
+
+namespace addressbook {
 
 namespace {
-
-template <typename Handler> AddressPage::Handler handler(Handler h)
-{
-    return static_cast<AddressPage::Handler>(h);
-}
 
 const AddressPage::Table retTable{
     .objectName = "RetForm",
     .caption = "Return Address",
     .outerSize = {493, 471},
-    .book = addressbook::returnBookName,
+    .book = returnBookName,
     .fontField = &settings::TConfigRec::RetFont,
     .indexField = &settings::TConfigRec::RetRecNo,
     .fontGroupName = "GroupBox2",
@@ -45,23 +39,14 @@ const AddressPage::Table retTable{
             "6: To delete the current record, from the data base, Click \"Del Addr\".",
         },
     .noBookChoiceMessage = "No Return Addresses have been saved.",
-    .backPage = [](Wizard& w) -> WizardPage* { return w.AddrForm; },
-    .nextPage = [](Wizard& w) -> WizardPage* { return w.DetForm; },
-    .handlers =
-        {
-            .memoChange = handler(&TRetForm::ReturnMemoChange),
-            .choiceChange = handler(&TRetForm::RetChoiceChange),
-            .fontNameChange = handler(&TRetForm::RetFontNameChange),
-            .fontSizeChange = handler(&TRetForm::RetFontSizeChange),
-            .saveClick = handler(&TRetForm::Button1Click),
-            .colorClick = handler(&TRetForm::ColorBtnClick),
-        },
 };
 
 } // namespace
 
-TRetForm::TRetForm(Wizard& wizard)
+TRetForm::TRetForm(app::Wizard& wizard)
     : AddressPage(wizard, retTable)
 {
     ReturnMemo = memo();
 }
+
+} // namespace addressbook

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DetUnit.h"
 
-#include "addressbook/RetUnit.h"
-#include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Labels.h"
-#include "print/PrnUnit.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <limits>
+
+namespace app {
 
 TDetForm::TDetForm(Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("DetForm"), QStringLiteral("Special Features"), {541, 223})
@@ -44,15 +43,17 @@ TDetForm::TDetForm(Wizard& wizard)
 
 void TDetForm::NextBtnClick()
 {
-    moveTo(wizard().PrnForm);
+    moveToNext();
 }
 
 void TDetForm::BackBtnClick()
 {
-    moveTo(wizard().RetForm);
+    moveToPrevious();
 }
 
 void TDetForm::CancelBtnClick()
 {
     quit();
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 class QLineEdit;
 
+namespace app {
+
 // The special-instructions page: one line that the print run puts on the envelope's lower
 // left corner. It is never saved.
 class TDetForm : public WizardPage {
@@ -19,3 +21,5 @@ public:
 
     QLineEdit* InstructionEdit = nullptr;
 };
+
+} // namespace app

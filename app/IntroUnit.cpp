@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/IntroUnit.h"
 
-#include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Labels.h"
 #include "settings/ConfigFile.h"
-#include "size/SizeUnit.h"
 
 #include <QLabel>
+
+namespace app {
 
 void ShowAlert(platform::Dialogs& dialogs, const QString& text)
 {
@@ -51,10 +51,12 @@ void TIntroForm::FormActivate()
 
 void TIntroForm::NextBtnClick()
 {
-    moveTo(wizard().SizeForm);
+    moveToNext();
 }
 
 void TIntroForm::CancelBtnClick()
 {
     quit();
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include "app/WizardPage.h"
 #include "settings/ConfigRec.h"
 
+namespace app {
+
 // The exclamation beep, then the modal "Error" dialog with the text and one "OK" button.
 void ShowAlert(platform::Dialogs& dialogs, const QString& text);
 
@@ -29,3 +31,5 @@ public:
 private:
     bool configLoaded_ = false;
 };
+
+} // namespace app

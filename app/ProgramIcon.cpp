@@ -24,6 +24,8 @@ QPixmap drawnPicture(int side)
 
 } // namespace
 
+namespace app {
+
 QIcon programIcon()
 {
     // Read when a window system first asks for the icon.
@@ -35,3 +37,5 @@ QIcon programIcon()
     });
     return icon;
 }
+
+} // namespace app

@@ -3,6 +3,10 @@
 
 #include <QIcon>
 
+namespace app {
+
 // The program's icon, the one that the desktop entry installs (data/postwain.svg), drawn at
 // the sizes that window systems ask for.
 QIcon programIcon();
+
+} // namespace app

@@ -11,6 +11,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <stdexcept>
+
+namespace app {
+
 namespace {
 
 template <typename Page>
@@ -38,24 +43,54 @@ Wizard::Wizard(WizardServices services)
     : services_(std::move(services))
 {
     IntroForm = create<TIntroForm>(pages_, *this);
-    SizeForm = create<TSizeForm>(pages_, *this);
-    AddrForm = create<TAddrForm>(pages_, *this);
-    RetForm = create<TRetForm>(pages_, *this);
+    SizeForm = create<size::TSizeForm>(pages_, *this);
+    AddrForm = create<addressbook::TAddrForm>(pages_, *this);
+    RetForm = create<addressbook::TRetForm>(pages_, *this);
     DetForm = create<TDetForm>(pages_, *this);
-    PrnForm = create<TPrnForm>(pages_, *this);
+    PrnForm = create<print::TPrnForm>(pages_, *this);
 }
 
 Wizard::~Wizard() = default;
 
 void Wizard::start()
 {
-    show(IntroForm);
+    show(*IntroForm);
 }
 
-void Wizard::moveTo(WizardPage* from, WizardPage* to)
+std::vector<WizardPage*> Wizard::pages() const
 {
-    from->hide();
-    show(to);
+    std::vector<WizardPage*> pages;
+    for (const auto& page : pages_)
+        pages.push_back(page.get());
+    return pages;
+}
+
+WizardPage& Wizard::pageBeside(const WizardPage& from, int step) const
+{
+    const auto at = std::find_if(pages_.begin(), pages_.end(),
+                                 [&from](const auto& page) { return page.get() == &from; });
+    const auto index = std::distance(pages_.begin(), at) + step;
+    // The welcome page has no Back button, the orientation page Finish instead of Next.
+    if (at == pages_.end() || index < 0 || index >= std::ssize(pages_))
+        throw std::logic_error("no page there in the wizard's order");
+    return *pages_[std::size_t(index)];
+}
+
+void Wizard::moveToNext(const WizardPage& from)
+{
+    moveTo(pageBeside(from, 1));
+}
+
+void Wizard::moveToPrevious(const WizardPage& from)
+{
+    moveTo(pageBeside(from, -1));
+}
+
+void Wizard::moveTo(WizardPage& page)
+{
+    if (current_)
+        current_->hide();
+    show(page);
 }
 
 void Wizard::quit()
@@ -63,12 +98,14 @@ void Wizard::quit()
     services_.quit();
 }
 
-void Wizard::show(WizardPage* page)
+void Wizard::show(WizardPage& page)
 {
-    current_ = page;
-    centreOnScreen(page);
-    page->show();
-    page->raise();
-    page->activateWindow();
-    platform::runGuarded(dialogs(), [page] { page->FormActivate(); });
+    current_ = &page;
+    centreOnScreen(&page);
+    page.show();
+    page.raise();
+    page.activateWindow();
+    platform::runGuarded(dialogs(), [&page] { page.FormActivate(); });
 }
+
+} // namespace app

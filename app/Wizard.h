@@ -7,13 +7,22 @@
 #include <memory>
 #include <vector>
 
-class WizardPage;
-class TIntroForm;
+namespace size {
 class TSizeForm;
+}
+namespace addressbook {
 class TAddrForm;
 class TRetForm;
-class TDetForm;
+} // namespace addressbook
+namespace print {
 class TPrnForm;
+}
+
+namespace app {
+
+class WizardPage;
+class TIntroForm;
+class TDetForm;
 
 // What the pages need from outside the window system's own widgets. The program passes
 // the real ones; tests pass scripted fakes.
@@ -23,8 +32,9 @@ struct WizardServices {
     std::function<void()> quit;
 };
 
-// The six pages and the flow between them. The pages are created hidden, in the order of
-// the wizard, and live until the program ends.
+// The six pages and the order of the wizard. The pages are created hidden, in that order,
+// and live until the program ends. A page moves on by asking the wizard for the page after
+// it or the one before; no page knows its neighbours.
 class Wizard {
 public:
     explicit Wizard(WizardServices services);
@@ -34,25 +44,35 @@ public:
 
     // Shows the welcome page, which runs its activation.
     void start();
-    // Hides `from` and shows `to`, which runs its activation.
-    void moveTo(WizardPage* from, WizardPage* to);
+    // Hides `from` and shows the page after it, or the one before it, which runs its
+    // activation.
+    void moveToNext(const WizardPage& from);
+    void moveToPrevious(const WizardPage& from);
+    // Hides the page on show and shows `page`, which runs its activation.
+    void moveTo(WizardPage& page);
     void quit();
 
     platform::Dialogs& dialogs() const { return services_.dialogs; }
-    const WizardServices& services() const { return services_; }
     WizardPage* currentPage() const { return current_; }
+    // The six pages in the wizard's order.
+    std::vector<WizardPage*> pages() const;
 
     TIntroForm* IntroForm = nullptr;
-    TSizeForm* SizeForm = nullptr;
-    TAddrForm* AddrForm = nullptr;
-    TRetForm* RetForm = nullptr;
+    size::TSizeForm* SizeForm = nullptr;
+    addressbook::TAddrForm* AddrForm = nullptr;
+    addressbook::TRetForm* RetForm = nullptr;
     TDetForm* DetForm = nullptr;
-    TPrnForm* PrnForm = nullptr;
+    print::TPrnForm* PrnForm = nullptr;
 
 private:
-    void show(WizardPage* page);
+    // The page `step` places after `from` in the wizard's order (before it, for -1).
+    WizardPage& pageBeside(const WizardPage& from, int step) const;
+    void show(WizardPage& page);
 
     WizardServices services_;
+    // In the wizard's order.
     std::vector<std::unique_ptr<WizardPage>> pages_;
     WizardPage* current_ = nullptr;
 };
+
+} // namespace app

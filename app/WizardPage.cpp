@@ -10,6 +10,8 @@
 
 #include <QFrame>
 
+namespace app {
+
 WizardPage::WizardPage(Wizard& wizard, const QString& objectName, const QString& caption,
                        QSize outerSize)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -64,9 +66,14 @@ settings::TConfigRec& WizardPage::config() const
     return wizard_.IntroForm->Config;
 }
 
-void WizardPage::moveTo(WizardPage* target)
+void WizardPage::moveToNext()
 {
-    wizard_.moveTo(this, target);
+    wizard_.moveToNext(*this);
+}
+
+void WizardPage::moveToPrevious()
+{
+    wizard_.moveToPrevious(*this);
 }
 
 void WizardPage::quit()
@@ -78,3 +85,5 @@ void WizardPage::showAlert(const QString& text)
 {
     ShowAlert(dialogs(), text);
 }
+
+} // namespace app

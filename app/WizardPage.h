@@ -10,8 +10,11 @@
 
 #include <initializer_list>
 
-class Wizard;
 class QFrame;
+
+namespace app {
+
+class Wizard;
 
 // One page of the wizard: a top-level window without title-bar buttons, created hidden at
 // start-up and kept until the program ends.
@@ -49,8 +52,10 @@ protected:
     platform::Dialogs& dialogs() const;
     settings::TConfigRec& config() const;
 
-    // Hides this page and shows `target`, which runs its activation.
-    void moveTo(WizardPage* target);
+    // Hides this page and shows the next one, or the previous one, in the wizard's order.
+    // Each Next or Back handler ends with one of these.
+    void moveToNext();
+    void moveToPrevious();
     // Asks the application to end; nothing is saved.
     void quit();
     void showAlert(const QString& text);
@@ -58,3 +63,5 @@ protected:
 private:
     Wizard& wizard_;
 };
+
+} // namespace app

@@ -9,16 +9,16 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     platform::installFontSubstitutes();
-    platform::installQtTranslations(app);
+    platform::installQtTranslations(application);
     // Qt's own dialogs carry the program's icon too; every page sets it itself.
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(app::programIcon());
     platform::QtDialogs dialogs;
-    Wizard wizard(
+    app::Wizard wizard(
         {dialogs,
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }});
     QMetaObject::invokeMethod(
-        &app, [&wizard] { wizard.start(); }, Qt::QueuedConnection);
-    return app.exec();
+        &application, [&wizard] { wizard.start(); }, Qt::QueuedConnection);
+    return application.exec();
 }

@@ -9,8 +9,8 @@ namespace batch {
 
 namespace {
 
-using envelope::FeedOrientation;
-using envelope::FeedPosition;
+using print::FeedOrientation;
+using print::FeedPosition;
 
 // Less than a hundredth of an inch cuts nothing that shows; the layout's halving of odd dot
 // counts in two ways puts blocks a dot past the outline it derives.
@@ -75,7 +75,7 @@ QString optionValue(const QString& name)
 
 // Another way to print the same envelope, and its sheet once it has been set up.
 struct CutCheck::Alternative {
-    EnvelopeFormat format;
+    print::EnvelopeFormat format;
     TargetChoices target;
     QString description;
     bool failed = false; // the printer cannot be set up that way
@@ -109,7 +109,7 @@ CutCheck::CutCheck(const JobChoices& job)
     // The alternatives in the order they are suggested: the other feed orientation, the other
     // feed positions, both; then the envelope's own paper size with the feed as it is and
     // with the other orientation.
-    const EnvelopeFormat& format = job_.format;
+    const print::EnvelopeFormat& format = job_.format;
     const auto add = [this](FeedOrientation orientation, FeedPosition position,
                             const QString& paper) {
         auto alternative = std::make_unique<Alternative>();
@@ -157,7 +157,7 @@ CutCheck::CutCheck(const JobChoices& job)
 
 CutCheck::~CutCheck() = default;
 
-bool CutCheck::printsWhole(Alternative& alternative, const EnvelopeText& text)
+bool CutCheck::printsWhole(Alternative& alternative, const print::EnvelopeText& text)
 {
     if (alternative.failed)
         return false;
@@ -175,7 +175,7 @@ bool CutCheck::printsWhole(Alternative& alternative, const EnvelopeText& text)
     }
 }
 
-QString CutCheck::fixesFor(const EnvelopeText& text, const QList<Cut>& cuts)
+QString CutCheck::fixesFor(const print::EnvelopeText& text, const QList<Cut>& cuts)
 {
     // At most one change of the feed and one of the paper size.
     QStringList fixes;
@@ -222,7 +222,7 @@ QString CutCheck::describe(const Cut& cut, const PagePlan& plan, const QString& 
     return {};
 }
 
-QStringList CutCheck::check(const EnvelopeText& text, const QString& recipient)
+QStringList CutCheck::check(const print::EnvelopeText& text, const QString& recipient)
 {
     last_ = planner_->plan(text);
     const QList<Cut> cuts = findCuts(last_);

@@ -52,7 +52,7 @@ public:
 
     // The problems of one envelope not yet reported for an earlier one. `recipient` names
     // the recipient ("record #3") in the messages about the recipient block.
-    QStringList check(const EnvelopeText& text, const QString& recipient);
+    QStringList check(const print::EnvelopeText& text, const QString& recipient);
     // The plan of the envelope checked last.
     const PagePlan& lastPlan() const { return last_; }
     bool foundAny() const { return foundAny_; }
@@ -61,8 +61,8 @@ private:
     struct Alternative;
 
     QString describe(const Cut& cut, const PagePlan& plan, const QString& recipient) const;
-    QString fixesFor(const EnvelopeText& text, const QList<Cut>& cuts);
-    bool printsWhole(Alternative& alternative, const EnvelopeText& text);
+    QString fixesFor(const print::EnvelopeText& text, const QList<Cut>& cuts);
+    bool printsWhole(Alternative& alternative, const print::EnvelopeText& text);
 
     const JobChoices job_;
     std::unique_ptr<QPrinter> printer_;

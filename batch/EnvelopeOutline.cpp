@@ -3,13 +3,13 @@
 
 namespace batch {
 
-TDotRect envelopeOutline(const envelope::TPrinterMetrics& metrics, long double envWidth,
-                         long double envHeight, envelope::FeedOrientation orientation,
-                         envelope::FeedPosition position)
+TDotRect envelopeOutline(const print::TPrinterMetrics& metrics, long double envWidth,
+                         long double envHeight, print::FeedOrientation orientation,
+                         print::FeedPosition position)
 {
-    const envelope::TDerivedValues derived =
-        envelope::deriveValues(metrics, envWidth, envHeight, orientation);
-    const envelope::TAddressPlace corner = envelope::PlaceAddress(
+    const print::TDerivedValues derived =
+        print::deriveValues(metrics, envWidth, envHeight, orientation);
+    const print::TAddressPlace corner = print::PlaceAddress(
         orientation, position, metrics, derived, 1, derived.EnvHeightDots, derived.EnvWidthDots);
     return {corner.AddrX, corner.AddrY, derived.EnvWidthDots, derived.EnvHeightDots};
 }

@@ -21,8 +21,8 @@ struct TDotRect {
 // centres: its left edge is PlaceAddress's x for a block EnvWidthDots wide, its top edge
 // PlaceAddress's y for one line EnvHeightDots high. The return block and the instruction line
 // are placed by formulas of their own and need not lie inside it; the check says when not.
-TDotRect envelopeOutline(const envelope::TPrinterMetrics& metrics, long double envWidth,
-                         long double envHeight, envelope::FeedOrientation orientation,
-                         envelope::FeedPosition position);
+TDotRect envelopeOutline(const print::TPrinterMetrics& metrics, long double envWidth,
+                         long double envHeight, print::FeedOrientation orientation,
+                         print::FeedPosition position);
 
 } // namespace batch

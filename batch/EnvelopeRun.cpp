@@ -13,9 +13,9 @@ EnvelopeRun::EnvelopeRun(const QCommandLineParser& options)
 }
 
 void EnvelopeRun::forEachEnvelope(
-    const std::function<void(const EnvelopeText&, const QString& recipient)>& each) const
+    const std::function<void(const print::EnvelopeText&, const QString& recipient)>& each) const
 {
-    EnvelopeText text;
+    print::EnvelopeText text;
     text.ReturnLines = returnLines_;
     text.Instruction = job_.instruction;
     for (const IndexRange& range : recipients_) {
@@ -33,7 +33,7 @@ bool EnvelopeRun::checkAll(Console& console, PagePlan* first) const
 {
     CutCheck check(job_);
     bool isFirst = true;
-    forEachEnvelope([&](const EnvelopeText& text, const QString& recipient) {
+    forEachEnvelope([&](const print::EnvelopeText& text, const QString& recipient) {
         for (const QString& problem : check.check(text, recipient))
             console.message(problem);
         if (isFirst && first)

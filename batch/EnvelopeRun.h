@@ -25,8 +25,8 @@ public:
 
     // Calls `each` with the text of every chosen envelope and the recipient's name for
     // messages ("record #3, Jane Doe"), reading one record at a time.
-    void forEachEnvelope(
-        const std::function<void(const EnvelopeText&, const QString& recipient)>& each) const;
+    void forEachEnvelope(const std::function<void(const print::EnvelopeText&,
+                                                  const QString& recipient)>& each) const;
 
     // Checks every envelope and reports what would be cut on the console; true when all of
     // them print whole. `first` receives the plan of the first envelope.

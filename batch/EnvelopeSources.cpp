@@ -5,6 +5,7 @@
 #include "addressbook/BookText.h"
 #include "batch/BatchError.h"
 #include "batch/FileFailure.h"
+#include "platform/qt/MemoText.h"
 
 #include <functional>
 
@@ -48,7 +49,7 @@ QStringList addressLines(const addressbook::TAddrRec& record)
 {
     QStringList filled;
     for (const std::string& line : addressbook::RecordToLines(record))
-        filled.push_back(fromBookText(line));
+        filled.push_back(addressbook::fromBookText(line));
     QString text = filled.join(QLatin1Char('\n'));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -57,7 +58,7 @@ QStringList addressLines(const addressbook::TAddrRec& record)
 
 platform::TextFont memoFontOf(const settings::TFontRec& font)
 {
-    const QString name = fromBookText(font.Name.text());
+    const QString name = addressbook::fromBookText(font.Name.text());
     return {name.isEmpty() ? QStringLiteral("Arial") : name, font.Size, font.Color, font.Style};
 }
 

@@ -4,7 +4,7 @@
 #include "addressbook/AddrRec.h"
 #include "batch/JobOptions.h"
 #include "batch/RecordSelection.h"
-#include "platform/qt/MemoText.h"
+#include "platform/qt/TextFont.h"
 #include "settings/ConfigRec.h"
 
 #include <QStringList>

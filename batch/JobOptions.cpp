@@ -19,8 +19,8 @@ namespace batch {
 
 namespace {
 
-using envelope::FeedOrientation;
-using envelope::FeedPosition;
+using print::FeedOrientation;
+using print::FeedPosition;
 
 template <typename T> struct NamedChoice {
     const char* name;
@@ -72,7 +72,7 @@ QString nameOf(const std::array<NamedChoice<T>, N>& choices, T value)
 
 long double catalogueNumber(const char* text)
 {
-    return *envsize::readNumber(text);
+    return *size::readNumber(text);
 }
 
 // A typed size goes through the settings record's six-byte reals, as the wizard's does.
@@ -164,8 +164,8 @@ EnvelopeSize parseSize(const QString& text)
     static const QRegularExpression typed(
         QStringLiteral("^\\s*([^xX\\x{00D7}]+?)\\s*[xX\\x{00D7}]\\s*([^xX\\x{00D7}]+?)\\s*$"));
     if (const QRegularExpressionMatch m = typed.match(text); m.hasMatch()) {
-        const auto width = envsize::readNumber(m.captured(1).toStdString());
-        const auto height = envsize::readNumber(m.captured(2).toStdString());
+        const auto width = size::readNumber(m.captured(1).toStdString());
+        const auto height = size::readNumber(m.captured(2).toStdString());
         if (!width || !height)
             usageError(QStringLiteral("--size \"%1\": give WIDTHxHEIGHT in inches, as in "
                                       "9.5x4.125")
@@ -178,8 +178,8 @@ EnvelopeSize parseSize(const QString& text)
     }
 
     const QString wanted = text.trimmed();
-    QList<const envsize::TSizeEntry*> matches;
-    for (const envsize::TSizeEntry& entry : envsize::SizeCatalogue) {
+    QList<const size::TSizeEntry*> matches;
+    for (const size::TSizeEntry& entry : size::SizeCatalogue) {
         const QString listText = QString::fromLatin1(entry.ListText);
         if (!wanted.isEmpty() &&
             (listText.startsWith(wanted, Qt::CaseInsensitive) ||
@@ -194,7 +194,7 @@ EnvelopeSize parseSize(const QString& text)
                                   "#10 or Monarch, or WIDTHxHEIGHT in inches, as in 9.5x4.125")
                        .arg(text));
     QStringList names;
-    for (const envsize::TSizeEntry* entry : matches)
+    for (const size::TSizeEntry* entry : matches)
         names << QStringLiteral("\"%1\"").arg(QString::fromLatin1(entry->ListText));
     usageError(QStringLiteral("--size \"%1\" could be any of %2: say which")
                    .arg(text, names.join(QStringLiteral(", "))));
@@ -203,7 +203,7 @@ EnvelopeSize parseSize(const QString& text)
 QString envelopeName(long double width, long double height)
 {
     static const QString suffix = QStringLiteral(" Envelope,");
-    for (const envsize::TSizeEntry& entry : envsize::SizeCatalogue) {
+    for (const size::TSizeEntry& entry : size::SizeCatalogue) {
         const QString listText = QString::fromLatin1(entry.ListText);
         const qsizetype at = listText.indexOf(suffix);
         if (at > 0 && catalogueNumber(entry.WidthText) == width &&

@@ -23,7 +23,7 @@ struct TargetChoices {
 
 // One envelope job: the command line's choices, the rest taken from the settings.
 struct JobChoices {
-    EnvelopeFormat format;
+    print::EnvelopeFormat format;
     // How the messages call the envelope: "a #10 envelope".
     QString envelopeName;
     // The recipients; none for the record the recipient page shows, as the settings keep it.
@@ -60,7 +60,7 @@ EnvelopeSize parseSize(const QString& text);
 QString envelopeName(long double width, long double height);
 
 // "Vertical", "Horizontal"; "Right", "Center", "Left": the pages' own names.
-QString feedName(envelope::FeedOrientation orientation);
-QString positionName(envelope::FeedPosition position);
+QString feedName(print::FeedOrientation orientation);
+QString positionName(print::FeedPosition position);
 
 } // namespace batch

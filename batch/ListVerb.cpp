@@ -24,7 +24,7 @@ ExitStatus runList(const QCommandLineParser& options, Console& console)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         text += QStringLiteral("%1  %2\n")
                     .arg(i + 1, width)
-                    .arg(shownOnTerminal(fromBookText(lines[i])));
+                    .arg(shownOnTerminal(addressbook::fromBookText(lines[i])));
         if (text.size() > 1 << 16) {
             console.print(text);
             text.clear();

@@ -28,14 +28,14 @@ void addTo(QList<TextBlock>& blocks, BlockKind kind, const QRect& box)
 
 } // namespace
 
-PagePlanner::PagePlanner(QPrinter& printer, const EnvelopeFormat& format)
+PagePlanner::PagePlanner(QPrinter& printer, const print::EnvelopeFormat& format)
     : printer_(printer)
     , document_(printer_, format)
 {
     const int resolution = printer.resolution();
     const QRect paint = printer.pageLayout().paintRectPixels(resolution);
     const QRect full = printer.pageLayout().fullRectPixels(resolution);
-    const envelope::TPrinterMetrics& metrics = document_.metrics();
+    const print::TPrinterMetrics& metrics = document_.metrics();
     sheet_.resolution = resolution;
     sheet_.paper = paperName(printer);
     sheet_.orientation = format.Orientation;
@@ -45,24 +45,24 @@ PagePlanner::PagePlanner(QPrinter& printer, const EnvelopeFormat& format)
                                              format.Orientation, format.Position));
 }
 
-PagePlan PagePlanner::plan(const EnvelopeText& text)
+PagePlan PagePlanner::plan(const print::EnvelopeText& text)
 {
     PagePlan plan = sheet_;
-    const envelope::EnvelopeLayout layout = document_.printPage(text);
+    const print::EnvelopeLayout layout = document_.printPage(text);
     plan.texts = printer_.takeDrawn();
 
     // The layout draws the return lines, then the instruction line in the same font, then the
     // recipient lines.
     qsizetype lastReturn = -1;
     for (qsizetype i = 0; i < qsizetype(layout.Draws.size()); ++i)
-        if (layout.Draws[std::size_t(i)].Font == envelope::TextFontKind::Return)
+        if (layout.Draws[std::size_t(i)].Font == print::TextFontKind::Return)
             lastReturn = i;
     for (qsizetype i = 0; i < plan.texts.size(); ++i) {
         const DrawnText& drawn = plan.texts[i];
         if (drawn.text.isEmpty())
             continue;
         const BlockKind kind = i == lastReturn ? BlockKind::Instruction
-                               : layout.Draws[std::size_t(i)].Font == envelope::TextFontKind::Return
+                               : layout.Draws[std::size_t(i)].Font == print::TextFontKind::Return
                                    ? BlockKind::ReturnAddress
                                    : BlockKind::Recipient;
         addTo(plan.blocks, kind, QRect(drawn.x, drawn.y, drawn.width, drawn.height));

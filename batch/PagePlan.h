@@ -25,7 +25,7 @@ struct TextBlock {
 struct PagePlan {
     int resolution = 0; // dots per inch
     QString paper;      // the paper size's name: "A4"
-    envelope::FeedOrientation orientation = envelope::FeedOrientation::Vertical;
+    print::FeedOrientation orientation = print::FeedOrientation::Vertical;
     QRect sheet;     // the paper, in the page orientation of the feed
     QRect printable; // from (0, 0)
     QRect envelope;  // see envelopeOutline
@@ -37,12 +37,12 @@ struct PagePlan {
 // layout and the same measurements as the print. It sets the printer's page orientation.
 class PagePlanner {
 public:
-    PagePlanner(QPrinter& printer, const EnvelopeFormat& format);
-    PagePlan plan(const EnvelopeText& text);
+    PagePlanner(QPrinter& printer, const print::EnvelopeFormat& format);
+    PagePlan plan(const print::EnvelopeText& text);
 
 private:
     MeasuringPrinter printer_;
-    EnvelopeDocument document_;
+    print::EnvelopeDocument document_;
     PagePlan sheet_;
 };
 

@@ -75,8 +75,8 @@ ExitStatus runPrint(const QCommandLineParser& options, Console& console)
     Progress progress(console, run.envelopeCount(), !options.isSet(QStringLiteral("quiet")));
     {
         platform::QtPrinter surface(printer);
-        EnvelopeDocument document(surface, run.job().format);
-        run.forEachEnvelope([&](const EnvelopeText& text, const QString&) {
+        print::EnvelopeDocument document(surface, run.job().format);
+        run.forEachEnvelope([&](const print::EnvelopeText& text, const QString&) {
             document.printPage(text);
             progress.step();
         });

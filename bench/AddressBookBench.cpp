@@ -250,19 +250,19 @@ void BM_PageActivation(benchmark::State& state)
     std::vector<char> piece(floorPiece, 1);
     application();
     NoDialogs dialogs;
-    Wizard wizard({dialogs, [] {}});
+    app::Wizard wizard({dialogs, [] {}});
     wizard.start();
     wizard.IntroForm->Config.AddrRecNo = count / 2;
     Pair pair(state, 10);
     for (auto _ : state) {
         pair.floor([&] { readSequentially(book, piece); });
         pair.operation([&] {
-            wizard.moveTo(wizard.currentPage(), wizard.AddrForm);
+            wizard.moveTo(*wizard.AddrForm);
             QCoreApplication::processEvents();
         });
         if (wizard.AddrForm->AddressMemo->toPlainText().isEmpty())
             NoDialogs::fail("no address shown");
-        wizard.moveTo(wizard.AddrForm, wizard.SizeForm);
+        wizard.moveTo(*wizard.SizeForm);
         QCoreApplication::processEvents();
     }
 }

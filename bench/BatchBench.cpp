@@ -94,7 +94,7 @@ void writeSettings()
     config.FeedPosition = 0;    // Right
     config.AddrFont.Name.assign("Liberation Sans");
     config.AddrFont.Size = 14;
-    config.AddrFont.Style = settings::fsBold;
+    config.AddrFont.Style = platform::fsBold;
     config.RetFont.Name.assign("Liberation Serif");
     config.RetFont.Size = 10;
     settings::SaveConfig(config);

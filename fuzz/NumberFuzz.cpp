@@ -12,11 +12,11 @@ using fuzzsupport::require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::optional<long double> value = envsize::readNumber(text);
+    const std::optional<long double> value = size::readNumber(text);
 
     bool raised = false;
     try {
-        const long double converted = envsize::textToFloat(text);
+        const long double converted = size::textToFloat(text);
         require(value && converted == *value, "the conversion gives what the reading gives");
     } catch (const platform::EConvertError& error) {
         raised = true;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     require(std::isfinite(*value), "a number read is finite");
-    const std::optional<long double> padded = envsize::readNumber("  " + text + " ");
+    const std::optional<long double> padded = size::readNumber("  " + text + " ");
     require(padded && *padded == *value, "blanks before and after do not change the number");
     return 0;
 }

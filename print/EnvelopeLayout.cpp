@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace envelope {
+namespace print {
 
 namespace {
 
@@ -223,4 +223,4 @@ EnvelopeLayout layOutEnvelope(const EnvelopeInput& input, TextMeasurer& measurer
     return layout;
 }
 
-} // namespace envelope
+} // namespace print

@@ -9,7 +9,7 @@
 // Where the three text blocks of an envelope land on the printed page, in printer dots.
 // Nothing here touches a printer: the measurements come in as values and through a
 // TextMeasurer, and the result is the page orientation and the drawing operations in order.
-namespace envelope {
+namespace print {
 
 // The printer's measurements. DpiX, DpiY and OffsetX are taken before the page orientation is
 // set; PageWidth and PageHeight inside the open document, in the orientation set for it.
@@ -113,4 +113,4 @@ TAddressPlace PlaceAddress(FeedOrientation orientation, FeedPosition position,
 // recipient block is centred on all of its lines.
 EnvelopeLayout layOutEnvelope(const EnvelopeInput& input, TextMeasurer& measurer);
 
-} // namespace envelope
+} // namespace print

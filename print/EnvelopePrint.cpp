@@ -3,7 +3,7 @@
 
 #include <optional>
 
-using envelope::TextFontKind;
+namespace print {
 
 namespace {
 
@@ -18,7 +18,7 @@ std::vector<std::u16string> toLines(const QStringList& lines)
 
 // Measures on the printer with the font of each kind selected, switching only when the kind
 // changes. One lives for one page, so every page selects its fonts afresh.
-class PrinterFonts : public envelope::TextMeasurer {
+class PrinterFonts : public TextMeasurer {
 public:
     PrinterFonts(platform::Printer& printer, const EnvelopeFormat& format)
         : printer_(printer)
@@ -53,23 +53,23 @@ private:
     std::optional<TextFontKind> selected_;
 };
 
-platform::PaperOrientation paperOrientationFor(envelope::FeedOrientation feed)
+platform::PaperOrientation paperOrientationFor(FeedOrientation feed)
 {
-    return envelope::pageOrientationFor(feed) == envelope::PageOrientation::Landscape
+    return pageOrientationFor(feed) == PageOrientation::Landscape
                ? platform::PaperOrientation::Landscape
                : platform::PaperOrientation::Portrait;
 }
 
 } // namespace
 
-envelope::TPrinterMetrics EnvelopeDocument::measureAndOrient(platform::Printer& printer,
-                                                             const EnvelopeFormat& format)
+TPrinterMetrics EnvelopeDocument::measureAndOrient(platform::Printer& printer,
+                                                   const EnvelopeFormat& format)
 {
-    envelope::TPrinterMetrics metrics;
+    TPrinterMetrics metrics;
     metrics.DpiX = printer.dpiX();
     metrics.DpiY = printer.dpiY();
     metrics.OffsetX = printer.offsetX();
-    envelope::deriveValues(metrics, format.EnvWidth, format.EnvHeight, format.Orientation);
+    deriveValues(metrics, format.EnvWidth, format.EnvHeight, format.Orientation);
     printer.setOrientation(paperOrientationFor(format.Orientation));
     return metrics;
 }
@@ -84,12 +84,12 @@ EnvelopeDocument::EnvelopeDocument(platform::Printer& printer, const EnvelopeFor
     metrics_.PageHeight = printer_.pageHeight();
 }
 
-envelope::EnvelopeLayout EnvelopeDocument::printPage(const EnvelopeText& text)
+EnvelopeLayout EnvelopeDocument::printPage(const EnvelopeText& text)
 {
     if (pages_ > 0)
         printer_.newPage();
 
-    envelope::EnvelopeInput input;
+    EnvelopeInput input;
     input.Metrics = metrics_;
     input.EnvWidth = format_.EnvWidth;
     input.EnvHeight = format_.EnvHeight;
@@ -100,8 +100,8 @@ envelope::EnvelopeLayout EnvelopeDocument::printPage(const EnvelopeText& text)
     input.Instruction = text.Instruction.toStdU16String();
 
     PrinterFonts fonts(printer_, format_);
-    envelope::EnvelopeLayout layout = envelope::layOutEnvelope(input, fonts);
-    for (const envelope::TTextDraw& draw : layout.Draws) {
+    EnvelopeLayout layout = layOutEnvelope(input, fonts);
+    for (const TTextDraw& draw : layout.Draws) {
         fonts.select(draw.Font);
         printer_.drawText(draw.X, draw.Y, QString::fromStdU16String(draw.Text));
     }
@@ -114,10 +114,12 @@ void EnvelopeDocument::end()
     document_.end();
 }
 
-envelope::EnvelopeLayout printEnvelope(platform::Printer& printer, const EnvelopeJob& job)
+EnvelopeLayout printEnvelope(platform::Printer& printer, const EnvelopeJob& job)
 {
     EnvelopeDocument document(printer, job);
-    envelope::EnvelopeLayout layout = document.printPage(job);
+    EnvelopeLayout layout = document.printPage(job);
     document.end();
     return layout;
 }
+
+} // namespace print

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/qt/MemoText.h"
 #include "platform/qt/Printer.h"
+#include "platform/qt/TextFont.h"
 #include "print/EnvelopeLayout.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace print {
 
 // What every page of an envelope document shares: the envelope's size, how it is fed, and
 // the two fonts.
 struct EnvelopeFormat {
     long double EnvWidth = 0;
     long double EnvHeight = 0;
-    envelope::FeedOrientation Orientation = envelope::FeedOrientation::Vertical;
-    envelope::FeedPosition Position = envelope::FeedPosition::Right;
+    FeedOrientation Orientation = FeedOrientation::Vertical;
+    FeedPosition Position = FeedPosition::Right;
     platform::TextFont ReturnFont;
     platform::TextFont RecipientFont;
 };
@@ -41,28 +43,30 @@ public:
     // Lays the envelope out on a page of its own, the first page or a new one after it, draws
     // it and returns what it drew. Each page is laid out and drawn exactly as a document of
     // that one page would be.
-    envelope::EnvelopeLayout printPage(const EnvelopeText& text);
+    EnvelopeLayout printPage(const EnvelopeText& text);
     // Ends the document: its pages go to the printer.
     void end();
 
     int pagesPrinted() const { return pages_; }
     // The printer's measurements that every page is laid out with.
-    const envelope::TPrinterMetrics& metrics() const { return metrics_; }
+    const TPrinterMetrics& metrics() const { return metrics_; }
 
 private:
     // Runs before the document begins: the one step of the layout that can fail, a size too
     // large for the printer's dots, is tried first, since Qt's printers cannot take a begun
     // document back.
-    static envelope::TPrinterMetrics measureAndOrient(platform::Printer& printer,
-                                                      const EnvelopeFormat& format);
+    static TPrinterMetrics measureAndOrient(platform::Printer& printer,
+                                            const EnvelopeFormat& format);
 
     platform::Printer& printer_;
     const EnvelopeFormat format_;
-    envelope::TPrinterMetrics metrics_;
+    TPrinterMetrics metrics_;
     platform::PrintDocument document_;
     int pages_ = 0;
 };
 
 // Prints the envelope on `printer` as one document of one page and returns what it drew.
 // The page orientation it sets stays on the printer.
-envelope::EnvelopeLayout printEnvelope(platform::Printer& printer, const EnvelopeJob& job);
+EnvelopeLayout printEnvelope(platform::Printer& printer, const EnvelopeJob& job);
+
+} // namespace print

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/PrnUnit.h"
 
-#include "addressbook/AddrBook.h"
+// The one page that reaches into the others: the print run reads what they hold at the
+// moment of printing (the memos and their fonts, the instruction line), and the save asks
+// the welcome page whether a load filled the settings.
 #include "addressbook/AddrUnit.h"
 #include "addressbook/RetUnit.h"
 #include "app/DetUnit.h"
 #include "app/IntroUnit.h"
+
+#include "addressbook/AddrBook.h"
 #include "app/Wizard.h"
 #include "platform/core/Errors.h"
 #include "platform/qt/Fonts.h"
@@ -19,15 +23,26 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace print {
 
 namespace {
 
+// The alerts of Finish without a feed choice, and the errors of the print run called without
+// one: the same words, which the default error box ends with its own full stop.
 const QString noOrientationMessage = QStringLiteral(
     "Select how your envelope is fed into the printer, \"Vertical\" or \"Horizontal\", "
     "before printing.");
 const QString noPositionMessage = QStringLiteral(
     "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
     "before printing.");
+const char* const noOrientationError =
+    "Select how your envelope is fed into the printer, \"Vertical\" or \"Horizontal\", "
+    "before printing";
+const char* const noPositionError =
+    "Select where your envelope feeds into the printer, \"Right\", \"Center\" or \"Left\", "
+    "before printing";
 
 // The program's files in the working folder, which a printed PDF must never replace.
 QStringList ownFiles()
@@ -48,25 +63,9 @@ platform::RadioGroup* addRadioGroup(QWidget* parent, const char* name, const QSt
     return group;
 }
 
-// Keeps a flag set for as long as the scope runs.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag)
-        : flag_(flag)
-    {
-        flag_ = true;
-    }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
-TPrnForm::TPrnForm(Wizard& wizard)
+TPrnForm::TPrnForm(app::Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("PrnForm"), QStringLiteral("Envelope Orientation"),
                  {656, 280})
     , printerFactory_([](QPrinter& printer) -> std::unique_ptr<platform::Printer> {
@@ -130,7 +129,7 @@ void TPrnForm::BackBtnClick()
 {
     if (printing_)
         return;
-    moveTo(wizard().DetForm);
+    moveToPrevious();
 }
 
 void TPrnForm::CancelBtnClick()
@@ -144,7 +143,7 @@ void TPrnForm::FinishBtnClick()
 {
     if (printing_)
         return;
-    FlagScope running(printing_);
+    const QScopedValueRollback running(printing_, true);
 
     config().FeedPosition = Position->itemIndex();
     config().FeedOrientation = Orientation->itemIndex();
@@ -182,15 +181,15 @@ void TPrnForm::SaveConfig()
 void TPrnForm::PrintEnv()
 {
     if (Orientation->itemIndex() < 0)
-        throw platform::Error(noOrientationMessage.chopped(1).toStdString());
+        throw platform::Error(noOrientationError);
     if (Position->itemIndex() < 0)
-        throw platform::Error(noPositionMessage.chopped(1).toStdString());
+        throw platform::Error(noPositionError);
 
     EnvelopeJob job;
     job.EnvWidth = settings::DecodeReal6(config().EnvWidth);
     job.EnvHeight = settings::DecodeReal6(config().EnvHeight);
-    job.Orientation = envelope::FeedOrientation(Orientation->itemIndex());
-    job.Position = envelope::FeedPosition(Position->itemIndex());
+    job.Orientation = FeedOrientation(Orientation->itemIndex());
+    job.Position = FeedPosition(Position->itemIndex());
     job.ReturnLines = wizard().RetForm->memoLines();
     job.ReturnFont = wizard().RetForm->memoFont();
     job.RecipientLines = wizard().AddrForm->memoLines();
@@ -200,3 +199,5 @@ void TPrnForm::PrintEnv()
     const std::unique_ptr<platform::Printer> surface = printerFactory_(printer());
     printEnvelope(*surface, job);
 }
+
+} // namespace print

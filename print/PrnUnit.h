@@ -16,12 +16,14 @@ namespace platform {
 class RadioGroup;
 }
 
+namespace print {
+
 // The orientation page: how the envelope is fed into the printer, and the print run.
-class TPrnForm : public WizardPage {
+class TPrnForm : public app::WizardPage {
     Q_OBJECT
 
 public:
-    explicit TPrnForm(Wizard& wizard);
+    explicit TPrnForm(app::Wizard& wizard);
     ~TPrnForm() override;
 
     void FormActivate() override;
@@ -54,3 +56,5 @@ private:
     // Set from the start of a print run to its end: the page's buttons do nothing meanwhile.
     bool printing_ = false;
 };
+
+} // namespace print

@@ -6,7 +6,8 @@
 #   package  run, and what building the Debian package needs (cpack's dpkg-shlibdeps)
 #   test     package, and everything the tests and CI need: test and benchmark libraries,
 #            a CUPS scheduler with a PDF queue, clang with its sanitizer and fuzzer run-time,
-#            a private X server and its tools, and the package checkers
+#            a private X server and its tools, the package checkers, and the checkers of the
+#            sources' layout (clang-format) and of the shell scripts (shellcheck)
 # Without a set it installs the test set, everything.
 set -euo pipefail
 
@@ -26,6 +27,7 @@ test=(
     clang-14 libclang-rt-14-dev
     xvfb xauth xdotool imagemagick
     lintian appstream desktop-file-utils
+    clang-format-14 shellcheck
 )
 
 usage() {

@@ -47,7 +47,7 @@ xdrive_start
 # language; the pictures show it in English whatever the language of the session.
 home=$scratch/home
 mkdir -p "$home/Postwain"
-(cd "$home/Postwain" && HOME=$home LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= exec "$program") &
+(cd "$home/Postwain" && HOME=$home LANG=C.UTF-8 LC_ALL='' LC_MESSAGES='' LANGUAGE='' exec "$program") &
 program_pid=$!
 
 page=$(xdrive_window "Postwain" 30) || fail "the welcome page did not come up"

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # A private CUPS scheduler with one PDF-writing queue (cups-pdf), for the test that prints the
 # envelope through CUPS. Sourced by ./test.sh: start_test_printer exports CUPS_SERVER and
 # POSTWAIN_CUPS_QUEUE / POSTWAIN_CUPS_OUTPUT / POSTWAIN_CUPS_MODEL (the queue's driver, for
@@ -13,10 +14,14 @@ test_printer_pid=
 cups_pdf_output_dir() {
     local out user home
     out=$(awk '$1 == "Out" { value = $2 } END { print value }' /etc/cups/cups-pdf.conf 2>/dev/null)
+    # The configuration's own ${HOME} and ${USER}, which cups-pdf fills in, not the shell.
+    # shellcheck disable=SC2016
     [ -n "$out" ] || out='/var/spool/cups-pdf/${USER}'
     user=$(id -un)
     home=$(getent passwd "$user" | cut -d: -f6)
+    # shellcheck disable=SC2016
     out=${out//'${HOME}'/$home}
+    # shellcheck disable=SC2016
     out=${out//'${USER}'/$user}
     printf '%s\n' "$out"
 }
@@ -42,7 +47,7 @@ start_test_printer() {
     dir=$(mktemp -d /tmp/postwain-cups.XXXXXX)
     test_printer_dir=$dir
     chmod 755 "$dir"
-    group=lp
+    group='lp'
     getent group lp >/dev/null || group=root
     mkdir -p "$dir/conf" "$dir/log"
     # The filters run as the scheduler's unprivileged user and need these.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/CountedText.h"
+#include "platform/core/FontStyle.h"
 #include "settings/Real6.h"
 
 #include <bit>
@@ -13,18 +14,11 @@ namespace settings {
 static_assert(std::endian::native == std::endian::little,
               "the records are stored as they are held in memory, little-endian");
 
-enum FontStyleBit : std::uint8_t {
-    fsBold = 1,
-    fsItalic = 2,
-    fsUnderline = 4,
-    fsStrikeOut = 8,
-};
-
 #pragma pack(push, 1)
 
 struct TFontRec {
     platform::CountedText<31> Name;
-    std::uint8_t Style;
+    std::uint8_t Style; // platform::FontStyleBit: bold, italic, underline, strike-out
     std::uint8_t Reserved[3];
     std::int32_t Color; // red in bits 0-7, green 8-15, blue 16-23
     std::int32_t Size;  // points

@@ -9,7 +9,7 @@
 #include <locale.h>
 #include <string>
 
-namespace envsize {
+namespace size {
 
 namespace {
 
@@ -104,4 +104,4 @@ long double textToFloat(std::string_view text)
     throw platform::EConvertError::invalidFloat(text);
 }
 
-} // namespace envsize
+} // namespace size

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace envsize {
+namespace size {
 
 // Reads a whole text (UTF-8) as a number of the working real type (the 80-bit extended
 // format): blanks before and after, an optional sign, digits with an optional full stop and
@@ -21,4 +21,4 @@ std::optional<long double> readNumber(std::string_view text);
 // value") when the text does not read.
 long double textToFloat(std::string_view text);
 
-} // namespace envsize
+} // namespace size

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "size/SizeCatalogue.h"
 
-namespace envsize {
+namespace size {
 
 const std::array<TSizeEntry, SizeCount> SizeCatalogue{{
     {"6 3/4 Envelope, 3 5/8- by 6 1/2-inches", "6.5", "3.625"},
@@ -24,4 +24,4 @@ const TSizeEntry* sizeEntry(int index)
     return &SizeCatalogue[static_cast<std::size_t>(index)];
 }
 
-} // namespace envsize
+} // namespace size

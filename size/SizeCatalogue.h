@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace envsize {
+namespace size {
 
 // One catalogue size. The width is the long side and the height the short side, in inches,
 // as the texts that the page puts into its edits.
@@ -23,4 +23,4 @@ extern const std::array<TSizeEntry, SizeCount> SizeCatalogue;
 // selection, or a damaged stored index).
 const TSizeEntry* sizeEntry(int index);
 
-} // namespace envsize
+} // namespace size

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "size/SizeUnit.h"
 
-#include "addressbook/AddrUnit.h"
-#include "app/IntroUnit.h"
-#include "app/Wizard.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Labels.h"
 #include "settings/Real6.h"
@@ -15,6 +12,8 @@
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+
+namespace size {
 
 namespace {
 
@@ -59,7 +58,7 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, QRect
 
 } // namespace
 
-TSizeForm::TSizeForm(Wizard& wizard)
+TSizeForm::TSizeForm(app::Wizard& wizard)
     : WizardPage(wizard, QStringLiteral("SizeForm"), QStringLiteral("Envelope Size"), {518, 292})
 {
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -88,7 +87,7 @@ TSizeForm::TSizeForm(Wizard& wizard)
     SizeList->setSortingEnabled(false);
     SizeList->setUniformItemSizes(true);
     SizeList->setItemDelegate(new FixedRowDelegate(SizeList));
-    for (const envsize::TSizeEntry& entry : envsize::SizeCatalogue)
+    for (const TSizeEntry& entry : SizeCatalogue)
         SizeList->addItem(QString::fromUtf8(entry.ListText));
 
     Label3 =
@@ -123,7 +122,7 @@ int TSizeForm::selectedIndex() const
 
 void TSizeForm::fillEditsFromSelection()
 {
-    const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex());
+    const TSizeEntry* entry = sizeEntry(selectedIndex());
     if (!entry)
         return;
     WidthEdit->setText(QString::fromUtf8(entry->WidthText));
@@ -135,7 +134,7 @@ void TSizeForm::FormActivate()
     {
         const QScopedValueRollback selecting(selectingStoredEntry_, true);
         const int index = config().SizeIndex;
-        if (envsize::sizeEntry(index)) {
+        if (sizeEntry(index)) {
             SizeList->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         } else {
             SizeList->clearSelection();
@@ -152,12 +151,12 @@ void TSizeForm::SizeListClick()
 
 void TSizeForm::WidthEditChange()
 {
-    validate(WidthEdit, &envsize::TSizeEntry::WidthText);
+    validate(WidthEdit, &TSizeEntry::WidthText);
 }
 
 void TSizeForm::HeightEditChange()
 {
-    validate(HeightEdit, &envsize::TSizeEntry::HeightText);
+    validate(HeightEdit, &TSizeEntry::HeightText);
 }
 
 // Setting the edit back to the entry's text runs this again from inside itself; that
@@ -165,28 +164,30 @@ void TSizeForm::HeightEditChange()
 void TSizeForm::validate(QLineEdit* edit, EntryText entryText)
 {
     const QString text = edit->text();
-    if (envsize::readNumber(text.toStdString()))
+    if (readNumber(text.toStdString()))
         return;
     showAlert(text + QStringLiteral(" is not a valid number."));
-    if (const envsize::TSizeEntry* entry = envsize::sizeEntry(selectedIndex()))
+    if (const TSizeEntry* entry = sizeEntry(selectedIndex()))
         edit->setText(QString::fromUtf8(entry->*entryText));
 }
 
 void TSizeForm::NextBtnClick()
 {
     settings::TConfigRec& rec = config();
-    settings::EncodeReal6(envsize::textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
-    settings::EncodeReal6(envsize::textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
+    settings::EncodeReal6(textToFloat(HeightEdit->text().toStdString()), rec.EnvHeight);
+    settings::EncodeReal6(textToFloat(WidthEdit->text().toStdString()), rec.EnvWidth);
     rec.SizeIndex = selectedIndex();
-    moveTo(wizard().AddrForm);
+    moveToNext();
 }
 
 void TSizeForm::BackBtnClick()
 {
-    moveTo(wizard().IntroForm);
+    moveToPrevious();
 }
 
 void TSizeForm::CancelBtnClick()
 {
     quit();
 }
+
+} // namespace size

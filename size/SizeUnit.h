@@ -9,14 +9,16 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
+namespace size {
+
 // The envelope size page: a catalogue size picked from the list, or width and height typed
 // in inches, each text checked as it changes. Next stores both dimensions and the chosen
 // entry in the settings record.
-class TSizeForm : public WizardPage {
+class TSizeForm : public app::WizardPage {
     Q_OBJECT
 
 public:
-    explicit TSizeForm(Wizard& wizard);
+    explicit TSizeForm(app::Wizard& wizard);
 
     void FormActivate() override;
     void SizeListClick();
@@ -35,7 +37,7 @@ public:
     QLabel* Label3 = nullptr;
 
 private:
-    using EntryText = const char* envsize::TSizeEntry::*;
+    using EntryText = const char* TSizeEntry::*;
 
     // The row of the selected catalogue entry, -1 when none is selected.
     int selectedIndex() const;
@@ -45,3 +47,5 @@ private:
     // Set while activation selects the stored entry, which is not the user's selection.
     bool selectingStoredEntry_ = false;
 };
+
+} // namespace size

@@ -8,7 +8,7 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 BUILD_DIR=$build BUILD_TYPE=Debug "$root/scripts/build.sh" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cd "$build"
-# shellcheck source=../../scripts/test-printer.sh
+# shellcheck source=scripts/test-printer.sh
 source "$root/scripts/test-printer.sh"
 trap stop_test_printer EXIT
 start_test_printer

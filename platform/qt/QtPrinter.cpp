@@ -36,10 +36,7 @@ QFont printerFont(const TextFont& font, int dpiY)
     QFont result(font.name);
     const int points = font.size >= 1 ? font.size : defaultPointSize;
     result.setPixelSize(qMax(1, pointsToDots(points, dpiY)));
-    result.setBold(font.style & 1);
-    result.setItalic(font.style & 2);
-    result.setUnderline(font.style & 4);
-    result.setStrikeOut(font.style & 8);
+    applyFontStyle(result, font.style);
     return result;
 }
 

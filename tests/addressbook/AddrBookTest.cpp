@@ -4,6 +4,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileFaults.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Records.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +28,6 @@ using platform::FileStep;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 using Lines = std::vector<std::string>;
 const std::string book = addressBookName;
 
@@ -36,22 +39,10 @@ TAddrRec record(const std::string& first, const std::string& second = "")
     return r;
 }
 
-Bytes bytesOf(const TAddrRec& r)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&r);
-    return {p, p + sizeof r};
-}
-
-// A book of records whose first lines are "0", "1", ... and whose second lines mark them.
-Bytes bookOf(int count)
-{
-    Bytes bytes;
-    for (int i = 0; i < count; ++i) {
-        const Bytes r = bytesOf(record(std::to_string(i), "line two of " + std::to_string(i)));
-        bytes.insert(bytes.end(), r.begin(), r.end());
-    }
-    return bytes;
-}
+// The records of the books here: first lines "0", "1", ..., and second lines that mark them.
+const auto numbered = [](int i) -> std::vector<std::string> {
+    return {std::to_string(i), "line two of " + std::to_string(i)};
+};
 
 Bytes without(const Bytes& bytes, int index)
 {
@@ -67,16 +58,6 @@ Lines numbers(int count, int skip = -1)
         if (i != skip)
             lines.push_back(std::to_string(i));
     return lines;
-}
-
-template <typename Operation> int ioErrorCode(Operation operation)
-{
-    try {
-        operation();
-    } catch (const EInOutError& error) {
-        return error.code();
-    }
-    return 0;
 }
 
 class BookTest : public testing::Test {
@@ -107,7 +88,7 @@ TEST_F(BookTest, FirstAppendCreatesTheBookWithRecordZero)
 
 TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord)
 {
-    Bytes bytes = bookOf(2);
+    Bytes bytes = bookOf(2, numbered);
     Bytes withStray = bytes;
     withStray.insert(withStray.end(), 100, 0xEE);
     writeBytes(book, withStray);
@@ -126,7 +107,7 @@ TEST_F(BookTest, AppendOverwritesStrayBytesAfterTheLastRecord)
 
 TEST_F(BookTest, ReadRecordAtAndPastTheEnd)
 {
-    writeBytes(book, bookOf(3));
+    writeBytes(book, bookOf(3, numbered));
     EXPECT_EQ(bytesOf(ReadRecord(book, 2)), bytesOf(record("2", "line two of 2")));
     EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 3); }), EInOutError::ReadBeyondEnd);
     EXPECT_EQ(ioErrorCode([] { ReadRecord(book, 100); }), EInOutError::ReadBeyondEnd);
@@ -144,7 +125,7 @@ TEST_F(BookTest, MissingBookFailsWithFileNotFound)
 TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers)
 {
     const int count = 9000;
-    const Bytes bytes = bookOf(count);
+    const Bytes bytes = bookOf(count, numbered);
     writeBytes(book, bytes);
     EXPECT_EQ(FirstLines(book).strings(), numbers(count));
     for (const int index : {4096, 4095, 0, count - 1}) {
@@ -159,12 +140,8 @@ TEST_F(BookTest, LongBookIsListedAndDeletedAcrossTransfers)
 TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
 {
     const std::vector<TAddrRec> added{record("new 1", "x"), record("new 2"), record("new 3")};
-    Bytes addedBytes;
-    for (const TAddrRec& r : added) {
-        const Bytes b = bytesOf(r);
-        addedBytes.insert(addedBytes.end(), b.begin(), b.end());
-    }
-    Bytes withStray = bookOf(1500); // more than one transfer of the copy
+    const Bytes addedBytes = bookOf(added);
+    Bytes withStray = bookOf(1500, numbered); // more than one transfer of the copy
     withStray.insert(withStray.end(), 100, 0xEE);
     const struct {
         const char* name;
@@ -185,7 +162,7 @@ TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
             oldFile = st.st_ino;
         }
         EXPECT_EQ(AppendRecords(book, added), c.oldCount) << c.name;
-        Bytes expected = bookOf(c.oldCount);
+        Bytes expected = bookOf(c.oldCount, numbered);
         expected.insert(expected.end(), addedBytes.begin(), addedBytes.end());
         EXPECT_EQ(readBytes(book), expected) << c.name;
         struct stat st {};
@@ -199,7 +176,7 @@ TEST_F(BookTest, AppendRecordsReplacesTheBookWithTheOldAndTheNewRecords)
 // The new book is on the disk before it takes the old one's name, and the rename after it.
 TEST_F(BookTest, AppendRecordsFlushesTheNewBookBeforeTheRename)
 {
-    writeBytes(book, bookOf(2));
+    writeBytes(book, bookOf(2, numbered));
     StepFaults probe;
     {
         platform::ScopedFileFaults seam(probe);
@@ -216,7 +193,7 @@ TEST_F(BookTest, AppendRecordsFlushesTheNewBookBeforeTheRename)
 
 TEST_F(BookTest, ReadRecordsGivesEveryWholeRecord)
 {
-    Bytes bytes = bookOf(3);
+    Bytes bytes = bookOf(3, numbered);
     bytes.insert(bytes.end(), 200, 0xEE);
     writeBytes(book, bytes);
     const std::vector<TAddrRec> records = ReadRecords(book);
@@ -240,7 +217,7 @@ class DeleteRecordCase : public BookTest, public testing::WithParamInterface<Del
 TEST_P(DeleteRecordCase, RewritesTheBookWithoutTheRecord)
 {
     const DeleteCase& c = GetParam();
-    const Bytes bytes = bookOf(c.records);
+    const Bytes bytes = bookOf(c.records, numbered);
     writeBytes(book, bytes);
     const Lines remaining = DeleteRecord(book, c.index).strings();
     const bool inBook = c.index < c.records;
@@ -255,11 +232,11 @@ INSTANTIATE_TEST_SUITE_P(Book, DeleteRecordCase,
                                          DeleteCase{"Last", 5, 4}, DeleteCase{"Only", 1, 0},
                                          DeleteCase{"PastTheEnd", 3, 3},
                                          DeleteCase{"FarPastTheEnd", 3, 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byRowName);
 
 TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook)
 {
-    writeBytes(book, bookOf(1));
+    writeBytes(book, bookOf(1, numbered));
     EXPECT_TRUE(DeleteRecord(book, 0).empty());
     EXPECT_TRUE(Exists(book));
     EXPECT_EQ(RecordCount(book), 0);
@@ -269,11 +246,11 @@ TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyBook)
 
 TEST_F(BookTest, DeleteDropsStrayBytesAndOverwritesAnOldScratchFile)
 {
-    Bytes bytes = bookOf(3);
+    Bytes bytes = bookOf(3, numbered);
     Bytes damaged = bytes;
     damaged.insert(damaged.end(), 50, 0xEE);
     writeBytes(book, damaged);
-    writeBytes(scratchFileName, bookOf(7));
+    writeBytes(scratchFileName, bookOf(7, numbered));
     DeleteRecord(book, 1);
     EXPECT_EQ(readBytes(book), without(bytes, 1));
 }
@@ -281,7 +258,7 @@ TEST_F(BookTest, DeleteDropsStrayBytesAndOverwritesAnOldScratchFile)
 // Records are copied byte for byte, damaged length bytes and unused bytes included.
 TEST_F(BookTest, DeleteCopiesRecordsUnchanged)
 {
-    Bytes bytes = bookOf(3);
+    Bytes bytes = bookOf(3, numbered);
     bytes[357 + 0] = 0xFF;  // record 1: a length byte above 50
     bytes[357 + 40] = 0x41; // and a byte past its length
     writeBytes(book, bytes);
@@ -295,7 +272,7 @@ TEST_F(BookTest, DeleteCopiesRecordsUnchanged)
 // holds it there; otherwise it changes nothing and tells where that record is now.
 TEST_F(BookTest, DeleteOfAnExpectedRecord)
 {
-    const Bytes old = bookOf(5);
+    const Bytes old = bookOf(5, numbered);
     const struct {
         const char* name;
         std::int32_t index;
@@ -333,7 +310,7 @@ TEST_F(BookTest, AppendFailingAtAnyStepKeepsTheBookOrStoresTheRecord)
 {
     const TAddrRec r = record("new");
     for (const bool bookExists : {true, false}) {
-        const Bytes old = bookExists ? bookOf(3) : Bytes{};
+        const Bytes old = bookExists ? bookOf(3, numbered) : Bytes{};
         Bytes stored = old;
         const Bytes whole = bytesOf(r);
         stored.insert(stored.end(), whole.begin(), whole.end());
@@ -375,7 +352,7 @@ TEST_F(BookTest, AppendFailingAtAnyStepKeepsTheBookOrStoresTheRecord)
 // one of the write, and the stray bytes count as no record.
 TEST_F(BookTest, FullDiskDuringAnAppendLeavesTheBookAsItWas)
 {
-    const Bytes old = bookOf(3);
+    const Bytes old = bookOf(3, numbered);
     for (const bool cutFails : {false, true}) {
         writeBytes(book, old);
         StepFaults faults;
@@ -401,7 +378,7 @@ TEST_F(BookTest, FullDiskDuringAnAppendLeavesTheBookAsItWas)
 // The record is on the disk before the append reports success.
 TEST_F(BookTest, AppendFlushesTheRecordBeforeReadingBack)
 {
-    writeBytes(book, bookOf(1));
+    writeBytes(book, bookOf(1, numbered));
     StepFaults probe;
     {
         platform::ScopedFileFaults seam(probe);
@@ -417,7 +394,7 @@ TEST_F(BookTest, AppendFlushesTheRecordBeforeReadingBack)
 // old one up to the rename, the new one after it; never nothing.
 TEST_F(BookTest, DeleteFailingAtAnyStepLeavesTheOldBookOrTheNew)
 {
-    const Bytes old = bookOf(4);
+    const Bytes old = bookOf(4, numbered);
     const Bytes rewritten = without(old, 1);
     StepFaults probe;
     {
@@ -465,7 +442,7 @@ public:
 
 TEST_F(BookTest, DeleteAndAppendsHoldTheLockThroughout)
 {
-    writeBytes(book, bookOf(3));
+    writeBytes(book, bookOf(3, numbered));
     LockProbe probe;
     {
         platform::ScopedFileFaults seam(probe);
@@ -483,7 +460,7 @@ TEST_F(BookTest, DeleteAndAppendsHoldTheLockThroughout)
 
 TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsAChangeBeforeItStarts)
 {
-    const Bytes old = bookOf(3);
+    const Bytes old = bookOf(3, numbered);
     writeBytes(book, old);
     const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -497,18 +474,11 @@ TEST_F(BookTest, AnotherCopyHoldingTheDirectoryStopsAChangeBeforeItStarts)
 }
 
 // File modes bind only an ordinary user; these run again as one.
-class PermissionsBook : public BookTest {
-protected:
-    void SetUp() override
-    {
-        if (fileModesIgnored())
-            GTEST_SKIP() << "file modes do not bind this user";
-    }
-};
+class PermissionsBook : public OrdinaryUserOnly<BookTest> {};
 
 TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete)
 {
-    const Bytes old = bookOf(2);
+    const Bytes old = bookOf(2, numbered);
     writeBytes(book, old);
     ::chmod(book.c_str(), 0444);
     EXPECT_EQ(ioErrorCode([] { AppendRecord(book, record("x")); }), EInOutError::AccessDenied);
@@ -522,7 +492,7 @@ TEST_F(PermissionsBook, ReadOnlyBookRefusesAppendAndDelete)
 
 TEST_F(PermissionsBook, ReadOnlyDirectoryRefusesTheScratchFile)
 {
-    const Bytes old = bookOf(2);
+    const Bytes old = bookOf(2, numbered);
     writeBytes(book, old);
     ::chmod(".", 0555);
     EXPECT_EQ(ioErrorCode([] { DeleteRecord(book, 0); }), EInOutError::AccessDenied);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building records from memo lines and reading them back.
 #include "addressbook/AddrRec.h"
+#include "tests/support/Records.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +15,6 @@ using addressbook::TAddrRec;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The 357 bytes that a record holding `slots` must have: each slot its length byte and its
-// characters, every other byte zero.
-std::vector<unsigned char> recordBytes(const Lines& slots)
-{
-    std::vector<unsigned char> bytes(357, 0);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        bytes[i * 51] = static_cast<unsigned char>(slots[i].size());
-        std::memcpy(&bytes[i * 51 + 1], slots[i].data(), slots[i].size());
-    }
-    return bytes;
-}
-
-std::vector<unsigned char> bytesOf(const TAddrRec& record)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&record);
-    return {p, p + sizeof record};
-}
 
 struct LinesCase {
     const char* name;
@@ -96,8 +80,7 @@ TEST_P(LinesToRecordCase, BuildsTheRecordByteForByteAndReadsItBack)
     EXPECT_EQ(RecordToLines(built.record), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Memo, LinesToRecordCase, testing::ValuesIn(linesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Memo, LinesToRecordCase, testing::ValuesIn(linesCases), byRowName);
 
 TEST(RecordToLines, SkipsEmptySlotsAnywhere)
 {

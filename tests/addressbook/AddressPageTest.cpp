@@ -8,9 +8,13 @@
 #include "app/Wizard.h"
 #include "platform/core/FileFaults.h"
 #include "size/SizeUnit.h"
-#include "tests/support/FakeDialogs.h"
+#include "tests/support/AddressPages.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Records.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,111 +36,25 @@
 
 using platform::FileStep;
 
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-// The names by which a test finds a page's controls, where the pages differ.
-struct Kind {
-    const char* name;
-    bool recipient;
-    const char* book;
-    const char* memo;
-    const char* choice;
-    const char* fontName;
-    const char* fontSize;
-    const char* save;
-    const char* color;
-    const char* fontGroup;
-    const char* caption; // the address group's design caption
-    const char* noBookChoice;
-    friend void PrintTo(const Kind& k, std::ostream* out) { *out << k.name; }
-};
-
-const Kind recipient{
-    .name = "Recipient",
-    .recipient = true,
-    .book = "Address.Fil",
-    .memo = "AddressMemo",
-    .choice = "AddrChoice",
-    .fontName = "AddrFontName",
-    .fontSize = "AddrFontSize",
-    .save = "SaveBtn",
-    .color = "SpeedButton4",
-    .fontGroup = "GroupBox3",
-    .caption = "Address",
-    .noBookChoice = "No Addresses have been saved.",
-};
-const Kind sender{
-    .name = "Return",
-    .recipient = false,
-    .book = "Return.Fil",
-    .memo = "ReturnMemo",
-    .choice = "RetChoice",
-    .fontName = "RetFontName",
-    .fontSize = "RetFontSize",
-    .save = "Button1",
-    .color = "ColorBtn",
-    .fontGroup = "GroupBox2",
-    .caption = "Return Address",
-    .noBookChoice = "No Return Addresses have been saved.",
-};
-
-Bytes recordBytes(const std::vector<std::string>& lines)
-{
-    Bytes bytes(357, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        bytes[i * 51] = static_cast<unsigned char>(lines[i].size());
-        std::memcpy(&bytes[i * 51 + 1], lines[i].data(), lines[i].size());
-    }
-    return bytes;
-}
-
-// A book of `count` two-line records: "Name i" and "Street i".
-Bytes bookOf(int count)
-{
-    Bytes bytes;
-    for (int i = 0; i < count; ++i) {
-        const Bytes r = recordBytes({"Name " + std::to_string(i), "Street " + std::to_string(i)});
-        bytes.insert(bytes.end(), r.begin(), r.end());
-    }
-    return bytes;
-}
 
 QString shownRecord(int i)
 {
     return QStringLiteral("Name %1\nStreet %1").arg(i);
 }
 
-class PageTest : public testing::TestWithParam<Kind> {
+class PageTest : public testing::TestWithParam<AddressPageNames> {
 protected:
-    void SetUp() override { wizard.start(); }
+    void SetUp() override { driver.start(); }
 
-    const Kind& kind() const { return GetParam(); }
-    AddressPage* page() const
-    {
-        return kind().recipient ? static_cast<AddressPage*>(wizard.AddrForm) : wizard.RetForm;
-    }
-    std::int32_t current() const
-    {
-        return kind().recipient ? wizard.AddrForm->CurAddrRec : wizard.RetForm->CurRetRec;
-    }
+    const AddressPageNames& kind() const { return GetParam(); }
+    addressbook::AddressPage* page() const { return kind().page(wizard); }
+    std::int32_t current() const { return kind().current(wizard); }
     settings::TConfigRec& config() { return wizard.IntroForm->Config; }
-    settings::TFontRec& storedFont()
-    {
-        return kind().recipient ? config().AddrFont : config().RetFont;
-    }
-    std::int32_t& storedIndex()
-    {
-        return kind().recipient ? config().AddrRecNo : config().RetRecNo;
-    }
+    settings::TFontRec& storedFont() { return config().*kind().storedFont; }
+    std::int32_t& storedIndex() { return config().*kind().storedIndex; }
 
-    void show() { wizard.moveTo(wizard.currentPage(), page()); }
+    void show() { driver.show(page()); }
     void writeBook(const Bytes& bytes) { writeBytes(kind().book, bytes); }
     Bytes bookBytes() { return readBytes(kind().book); }
 
@@ -152,17 +70,9 @@ protected:
     QComboBox* fontSize() const { return child<QComboBox>(kind().fontSize); }
     QGroupBox* addrBox() const { return child<QGroupBox>("AddrBox"); }
     QString caption() const { return addrBox()->title(); }
-    QString recordCaption(int number) const
-    {
-        return QStringLiteral("%1 (Record #%2)")
-            .arg(QString::fromLatin1(kind().caption))
-            .arg(number);
-    }
+    QString recordCaption(int number) const { return kind().recordCaption(number); }
 
-    void click(const char* name)
-    {
-        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
-    }
+    void click(const char* name) { driver.click(page(), name); }
     void save() { click(kind().save); }
 
     // Picks an item of a drop-down box in its open list, as the user does.
@@ -190,13 +100,12 @@ protected:
     }
 
     ScopedWorkDir dir;
-    FakeDialogs dialogs;
-    bool quit = false;
-    Wizard wizard{{dialogs, [this] { quit = true; }}};
+    WizardDriver driver;
+    app::Wizard& wizard = driver.wizard;
+    FakeDialogs& dialogs = driver.dialogs;
 };
 
-INSTANTIATE_TEST_SUITE_P(Page, PageTest, testing::Values(recipient, sender),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Page, PageTest, testing::Values(recipientPage, returnPage), byRowName);
 
 struct Placement {
     const char* name;
@@ -412,7 +321,7 @@ TEST_P(PageTest, SaveCasesOnBothPages)
         const Bytes old = bookOf(2);
         writeBook(old);
         show();
-        dialogs.take();
+        dialogs.forgetSetUp();
         memo()->setPlainText(QString::fromUtf8(c.memoText));
         save();
         EXPECT_EQ(dialogs.take(), c.alerts);
@@ -469,7 +378,7 @@ TEST_P(PageTest, ClearThenTypingTurnsTheCaptionBackToTheRecord)
     auto* del = child<QPushButton>("DelBtn");
     click("ClearBtn");
     EXPECT_TRUE(memo()->toPlainText().isEmpty());
-    EXPECT_EQ(caption(), QString::fromLatin1(kind().caption) + " (New)");
+    EXPECT_EQ(caption(), kind().newCaption());
     EXPECT_FALSE(del->isEnabled());
     EXPECT_EQ(choice()->currentIndex(), -1);
     EXPECT_EQ(current(), 1);
@@ -632,22 +541,22 @@ TEST_P(PageTest, BoldAndItalicButtonsSetTheStyle)
     click("ItalicBtn");
     EXPECT_TRUE(memo()->font().bold());
     EXPECT_TRUE(memo()->font().italic());
-    EXPECT_EQ(page()->memoFont().style, settings::fsBold | settings::fsItalic);
+    EXPECT_EQ(page()->memoFont().style, platform::fsBold | platform::fsItalic);
     click("BoldBtn");
     EXPECT_FALSE(memo()->font().bold());
     EXPECT_TRUE(memo()->font().italic());
-    EXPECT_EQ(page()->memoFont().style, settings::fsItalic);
+    EXPECT_EQ(page()->memoFont().style, platform::fsItalic);
 }
 
 TEST_P(PageTest, StoredStylePutsTheButtonsDownAndClickingClearsOtherFlags)
 {
-    storedFont().Style = settings::fsBold | settings::fsUnderline;
+    storedFont().Style = platform::fsBold | platform::fsUnderline;
     show();
     EXPECT_TRUE(child<QToolButton>("BoldBtn")->isChecked());
     EXPECT_FALSE(child<QToolButton>("ItalicBtn")->isChecked());
     EXPECT_TRUE(memo()->font().underline());
     click("ItalicBtn");
-    EXPECT_EQ(page()->memoFont().style, settings::fsBold | settings::fsItalic);
+    EXPECT_EQ(page()->memoFont().style, platform::fsBold | platform::fsItalic);
     EXPECT_FALSE(memo()->font().underline());
 }
 
@@ -730,8 +639,7 @@ TEST_P(PageTest, BackAndForwardResetTheFontAndTheMemo)
     click("ItalicBtn");
     memo()->setPlainText("typed, not saved");
     click("BackBtn");
-    EXPECT_EQ(wizard.currentPage(),
-              kind().recipient ? static_cast<WizardPage*>(wizard.SizeForm) : wizard.AddrForm);
+    EXPECT_EQ(wizard.currentPage(), kind().previous(wizard));
     EXPECT_TRUE(page()->isHidden());
     show();
     EXPECT_EQ(page()->memoFont(), (platform::TextFont{"System", 10, 0, 0}));
@@ -750,16 +658,15 @@ TEST_P(PageTest, NextStoresTheFontAndIndexThenMovesOn)
     click("NextBtn");
     EXPECT_EQ(storedIndex(), 1);
     EXPECT_EQ(storedFont().Size, 6);
-    EXPECT_EQ(storedFont().Style, settings::fsBold);
+    EXPECT_EQ(storedFont().Style, platform::fsBold);
     EXPECT_EQ(storedFont().Name.text(), "System");
-    EXPECT_EQ(wizard.currentPage(),
-              kind().recipient ? static_cast<WizardPage*>(wizard.RetForm) : wizard.DetForm);
+    EXPECT_EQ(wizard.currentPage(), kind().next(wizard));
     // The memo keeps its text for the print run.
     EXPECT_EQ(page()->memoLines(), (QStringList{"Name 1", "Street 1"}));
-    EXPECT_FALSE(quit);
+    EXPECT_EQ(driver.quitRequests, 0);
     show();
     click("CancelBtn");
-    EXPECT_TRUE(quit);
+    EXPECT_EQ(driver.quitRequests, 1);
 }
 
 // Books from earlier versions hold Windows-1252 text.
@@ -831,18 +738,10 @@ TEST_P(PageTest, FailedDeleteKeepsTheBookTheMemoAndTheIndex)
 namespace {
 
 // File modes bind only an ordinary user; these run again as one.
-class PermissionsPage : public PageTest {
-protected:
-    void SetUp() override
-    {
-        if (fileModesIgnored())
-            GTEST_SKIP() << "file modes do not bind this user";
-        PageTest::SetUp();
-    }
-};
+class PermissionsPage : public OrdinaryUserOnly<PageTest> {};
 
-INSTANTIATE_TEST_SUITE_P(Permissions, PermissionsPage, testing::Values(recipient, sender),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Permissions, PermissionsPage, testing::Values(recipientPage, returnPage),
+                         byRowName);
 
 // A book is opened for writing even to be read: a read-only one cannot be shown or changed.
 TEST_P(PermissionsPage, ReadOnlyBookIsReportedAndLeftAsItWas)

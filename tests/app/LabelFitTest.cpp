@@ -9,8 +9,9 @@
 #include "platform/qt/Fonts.h"
 #include "print/PrnUnit.h"
 #include "size/SizeUnit.h"
-#include "tests/support/FakeDialogs.h"
+#include "tests/support/AddressPages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -150,35 +151,25 @@ FitReport checkTexts(QWidget* window)
 // and the caption that the address group then carries.
 struct PageState {
     const char* what;
-    std::function<void(WizardPage*)> act;
+    std::function<void(WizardDriver&, app::WizardPage*)> act;
     QString addressCaption;
 };
 
-void typeAndSave(WizardPage* page, const char* memo, const char* save)
-{
-    auto* text = page->findChild<QPlainTextEdit*>(QString::fromLatin1(memo));
-    ASSERT_TRUE(text) << memo;
-    QTest::keyClicks(text, QStringLiteral("Tom Barlow"));
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(save));
-    ASSERT_TRUE(button) << save;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickButton(WizardPage* page, const char* name)
-{
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
-    ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // The address pages' group caption names the record shown, or a new address.
-std::vector<PageState> addressStates(const char* memo, const char* save, const QString& group)
+std::vector<PageState> addressStates(const AddressPageNames& names)
 {
     return {
-        {"an address saved", [=](WizardPage* p) { typeAndSave(p, memo, save); },
-         group + QStringLiteral(" (Record #1)")},
-        {"Clear Addr", [](WizardPage* p) { clickButton(p, "ClearBtn"); },
-         group + QStringLiteral(" (New)")},
+        {"an address saved",
+         [&names](WizardDriver& driver, app::WizardPage* p) {
+             auto* text = p->findChild<QPlainTextEdit*>(QString::fromLatin1(names.memo));
+             ASSERT_TRUE(text) << names.memo;
+             QTest::keyClicks(text, QStringLiteral("Tom Barlow"));
+             driver.click(p, names.save);
+         },
+         names.recordCaption(1)},
+        {"Clear Addr",
+         [](WizardDriver& driver, app::WizardPage* p) { driver.click(p, "ClearBtn"); },
+         names.newCaption()},
     };
 }
 
@@ -207,20 +198,20 @@ TEST(LabelFitTest, PagesFacesResolveToMetricCompatibleFonts)
 TEST(LabelFitTest, EveryCaptionAndLabelFitsOnEveryPage)
 {
     ScopedWorkDir dir;
-    FakeDialogs dialogs;
-    Wizard wizard({dialogs, [] {}});
-    wizard.start();
+    WizardDriver driver;
+    const app::Wizard& wizard = driver.wizard;
+    driver.start();
 
-    const std::vector<std::pair<WizardPage*, std::vector<PageState>>> walk{
+    const std::vector<std::pair<app::WizardPage*, std::vector<PageState>>> walk{
         {wizard.IntroForm, {}},
         {wizard.SizeForm, {}},
-        {wizard.AddrForm, addressStates("AddressMemo", "SaveBtn", QStringLiteral("Address"))},
-        {wizard.RetForm, addressStates("ReturnMemo", "Button1", QStringLiteral("Return Address"))},
+        {wizard.AddrForm, addressStates(recipientPage)},
+        {wizard.RetForm, addressStates(returnPage)},
         {wizard.DetForm, {}},
         {wizard.PrnForm, {}},
     };
     QStringList clipped;
-    const auto check = [&](WizardPage* page, const QString& state) {
+    const auto check = [&](app::WizardPage* page, const QString& state) {
         const FitReport report = checkTexts(page);
         EXPECT_GE(report.checked, 2) << "no captions seen on " << page->objectName().toStdString();
         for (const QString& line : report.clipped)
@@ -230,18 +221,18 @@ TEST(LabelFitTest, EveryCaptionAndLabelFitsOnEveryPage)
         ASSERT_EQ(wizard.currentPage(), page) << page->objectName().toStdString();
         check(page, QString());
         for (const PageState& state : states) {
-            state.act(page);
+            state.act(driver, page);
             auto* group = page->findChild<QGroupBox*>(QStringLiteral("AddrBox"));
             ASSERT_TRUE(group);
             ASSERT_EQ(group->title().toStdString(), state.addressCaption.toStdString())
                 << state.what;
             check(page, QStringLiteral(" after ") + QString::fromLatin1(state.what));
         }
-        if (auto* next = page->findChild<QPushButton*>(QStringLiteral("NextBtn")))
-            QTest::mouseClick(next, Qt::LeftButton);
+        if (page != wizard.PrnForm)
+            driver.click(page, "NextBtn");
     }
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dialogs.take(), QStringList{});
+    EXPECT_EQ(driver.dialogs.take(), QStringList{});
 }
 
 // The check itself: each kind of text is reported when its widget is too small for it, and

@@ -10,8 +10,9 @@
 #include "platform/qt/Palette.h"
 #include "print/PrnUnit.h"
 #include "size/SizeUnit.h"
-#include "tests/support/FakeDialogs.h"
+#include "tests/support/AddressPages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -134,13 +135,6 @@ QStringList unreadableTexts(QWidget* page)
     return unreadable;
 }
 
-void clickButton(QWidget* page, const char* name)
-{
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
-    ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // The number of pure black pixels that `widget` paints.
 int blackPixels(QWidget* widget)
 {
@@ -172,53 +166,50 @@ int addSecondFoundryOfLiberationSans()
     return QFontDatabase::addApplicationFontFromData(font);
 }
 
-std::vector<WizardPage*> pages(const Wizard& wizard)
-{
-    return {wizard.IntroForm, wizard.SizeForm, wizard.AddrForm,
-            wizard.RetForm,   wizard.DetForm,  wizard.PrnForm};
-}
-
 class PageLooks : public ::testing::Test {
 protected:
     ScopedWorkDir dir;
-    FakeDialogs dialogs;
 };
 
 TEST_F(PageLooks, EveryTextCanBeReadUnderADarkPalette)
 {
     const ApplicationPalette dark(darkPalette());
-    Wizard wizard({dialogs, [] {}});
-    wizard.start();
+    WizardDriver driver;
+    const app::Wizard& wizard = driver.wizard;
+    driver.start();
     QStringList unreadable;
-    for (WizardPage* page : pages(wizard)) {
+    for (app::WizardPage* page : driver.pages()) {
         ASSERT_EQ(wizard.currentPage(), page) << page->objectName().toStdString();
         unreadable << unreadableTexts(page);
-        if (auto* memo = page->findChild<QPlainTextEdit*>()) {
+        for (const AddressPageNames* names : addressPages) {
+            if (page != names->page(wizard))
+                continue;
             // An address saved, then a new one begun: the record caption, the new caption.
-            QTest::keyClicks(memo, QStringLiteral("Tom Barlow"));
-            clickButton(page,
-                        page == static_cast<WizardPage*>(wizard.AddrForm) ? "SaveBtn" : "Button1");
+            QTest::keyClicks(page->findChild<QPlainTextEdit*>(QString::fromLatin1(names->memo)),
+                             QStringLiteral("Tom Barlow"));
+            driver.click(page, names->save);
             unreadable << unreadableTexts(page);
-            clickButton(page, "ClearBtn");
+            driver.click(page, "ClearBtn");
             unreadable << unreadableTexts(page);
         }
-        if (page != static_cast<WizardPage*>(wizard.PrnForm))
-            clickButton(page, "NextBtn");
+        if (page != wizard.PrnForm)
+            driver.click(page, "NextBtn");
     }
     EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(dialogs.take().isEmpty());
+    EXPECT_TRUE(driver.dialogs.take().isEmpty());
 }
 
 TEST_F(PageLooks, ADisabledButtonIsDrawnInThePalettesDisabledColour)
 {
-    Wizard wizard({dialogs, [] {}});
-    wizard.start();
-    wizard.moveTo(wizard.IntroForm, wizard.AddrForm);
+    WizardDriver driver;
+    const app::Wizard& wizard = driver.wizard;
+    driver.start();
+    driver.show(wizard.AddrForm);
     auto* del = wizard.AddrForm->findChild<QPushButton*>(QStringLiteral("DelBtn"));
     ASSERT_TRUE(del);
     EXPECT_GT(blackPixels(del), 0) << "an enabled button's text is black";
 
-    clickButton(wizard.AddrForm, "ClearBtn");
+    driver.click(wizard.AddrForm, "ClearBtn");
     ASSERT_FALSE(del->isEnabled());
     const QColor disabled = del->palette().color(QPalette::Disabled, QPalette::ButtonText);
     EXPECT_EQ(disabled, platform::lightPalette().color(QPalette::Disabled, QPalette::ButtonText));
@@ -237,8 +228,8 @@ TEST_F(PageLooks, EveryPageCarriesTheProgramsIcon)
     installed.render(&painter);
     painter.end();
 
-    Wizard wizard({dialogs, [] {}});
-    for (WizardPage* page : pages(wizard)) {
+    WizardDriver driver;
+    for (app::WizardPage* page : driver.pages()) {
         const QIcon icon = page->windowIcon();
         ASSERT_FALSE(icon.isNull()) << page->objectName().toStdString();
         const QImage shown =
@@ -265,10 +256,11 @@ TEST_F(PageLooks, FontNamesArePlainFamilyNamesEachOnce)
     ASSERT_GE(added, 0) << "fonts-liberation is not installed";
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans [PWTS]")));
 
-    Wizard wizard({dialogs, [] {}});
-    wizard.start();
-    wizard.moveTo(wizard.IntroForm, wizard.AddrForm);
-    auto* box = wizard.AddrForm->findChild<QComboBox*>(QStringLiteral("AddrFontName"));
+    WizardDriver driver;
+    const app::Wizard& wizard = driver.wizard;
+    driver.start();
+    driver.show(wizard.AddrForm);
+    auto* box = wizard.AddrForm->findChild<QComboBox*>(QString::fromLatin1(recipientPage.fontName));
     ASSERT_TRUE(box);
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -281,7 +273,7 @@ TEST_F(PageLooks, FontNamesArePlainFamilyNamesEachOnce)
     list->setCurrentIndex(
         list->model()->index(box->findText(QStringLiteral("Liberation Sans")), 0));
     QTest::keyClick(list, Qt::Key_Return);
-    clickButton(wizard.AddrForm, "NextBtn");
+    driver.click(wizard.AddrForm, "NextBtn");
     EXPECT_EQ(wizard.IntroForm->Config.AddrFont.Name.text(), "Liberation Sans");
     QFontDatabase::removeApplicationFont(added);
 }

@@ -5,8 +5,8 @@
 #include "app/Wizard.h"
 #include "app/WizardPage.h"
 #include "platform/qt/QtDialogs.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,21 +122,14 @@ QStringList textsOf(QWidget* page)
 QStringList textsOfEveryPage()
 {
     ScopedWorkDir dir;
-    FakeDialogs dialogs;
-    Wizard wizard({dialogs, [] {}});
-    wizard.start();
+    WizardDriver driver;
+    driver.start();
     QStringList texts;
-    for (int page = 0; page < 6; ++page) {
-        WizardPage* current = wizard.currentPage();
-        if (!current) {
-            ADD_FAILURE() << "no page " << page + 1;
-            break;
-        }
-        texts << textsOf(current);
-        if (auto* next = current->findChild<QPushButton*>(QStringLiteral("NextBtn")))
-            QTest::mouseClick(next, Qt::LeftButton);
+    for (app::WizardPage* page : driver.pages()) {
+        driver.walkTo(page);
+        texts << textsOf(page);
     }
-    EXPECT_EQ(dialogs.take(), QStringList{});
+    EXPECT_EQ(driver.dialogs.take(), QStringList{});
     return texts;
 }
 

@@ -3,6 +3,7 @@
 // with the printing system, whatever state the CUPS scheduler is in. The first-paint probe of
 // the start-up benchmark tells when the welcome page is on show; at that moment the program
 // must have loaded no CUPS library and made no connection to the scheduler.
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,6 @@ TEST_P(Startup, TheWelcomePageAppearsWithoutAWordWithCups)
 INSTANTIATE_TEST_SUITE_P(Scheduler, Startup,
                          ::testing::Values(SchedulerState{"NeverAnswers", true},
                                            SchedulerState{"Stopped", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byRowName);
 
 } // namespace

@@ -15,8 +15,10 @@
 #include "size/SizeUnit.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
-#include "tests/print/WizardDriver.h"
+#include "tests/support/Records.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -67,15 +69,15 @@ protected:
         sheet = GetParam();
         static std::int32_t stored;
         stored = recipient;
-        writeSettings([](settings::TConfigRec& c) {
+        writeSettingsFile([](settings::TConfigRec& c) {
             settings::EncodeReal6(9.5L, c.EnvWidth);
             settings::EncodeReal6(4.125L, c.EnvHeight);
             c.SizeIndex = sheet.sizeIndex;
             c.FeedOrientation = sheet.orientation;
             c.FeedPosition = sheet.position;
             c.AddrRecNo = stored;
-            setFont(c.AddrFont, "Liberation Sans", 13, 0x00800000, settings::fsBold);
-            setFont(c.RetFont, "Liberation Serif", 9, 0, settings::fsItalic);
+            setFont(c.AddrFont, "Liberation Sans", 13, 0x00800000, platform::fsBold);
+            setFont(c.RetFont, "Liberation Serif", 9, 0, platform::fsItalic);
         });
     }
 
@@ -105,16 +107,13 @@ TEST_P(SameAsTheWizard, EachPageOfThePdfReadsBackAsTheWizardsPageForThatRecipien
         writeFiles(page - 1);
         WizardDriver driver;
         driver.start();
-        driver.click(driver.wizard->IntroForm, "NextBtn");
-        driver.click(driver.wizard->SizeForm, "NextBtn");
-        driver.click(driver.wizard->AddrForm, "NextBtn");
-        driver.click(driver.wizard->RetForm, "NextBtn");
-        QTest::keyClicks(driver.wizard->DetForm->InstructionEdit, "Do Not Fold");
-        driver.click(driver.wizard->DetForm, "NextBtn");
+        driver.walkTo(driver.wizard.DetForm);
+        QTest::keyClicks(driver.wizard.DetForm->InstructionEdit, "Do Not Fold");
+        driver.click(driver.wizard.DetForm, "NextBtn");
         const QString wizardPdf = QDir::current().absoluteFilePath("wizard.pdf");
         driver.dialogs.answerPrint(
             true, [wizardPdf](QPrinter& printer) { useLetterPdfSheet(printer, wizardPdf); });
-        driver.click(driver.wizard->PrnForm, "FinishBtn");
+        driver.click(driver.wizard.PrnForm, "FinishBtn");
         ASSERT_EQ(driver.quitRequests, 1) << "the wizard printed";
 
         const QList<PdfWord> expected = readPdfWords(wizardPdf);
@@ -137,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Feeds, SameAsTheWizard,
                          ::testing::Values(Sheet{"NumberTenVerticalRight", 0, 0, 3},
                                            Sheet{"NumberTenHorizontalCenter", 1, 1, 3},
                                            Sheet{"NumberTenHorizontalLeft", 1, 2, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         byRowName);
 
 TEST(RecordLines, AreTheLinesTheRecipientPageShowsAndPrints)
 {
@@ -155,17 +154,16 @@ TEST(RecordLines, AreTheLinesTheRecipientPageShowsAndPrints)
     };
     for (const auto& lines : awkward)
         addressbook::AppendRecord("Address.Fil", addressbook::LinesToRecord(lines).record);
-    writeSettings([](settings::TConfigRec&) {});
+    writeSettingsFile([](settings::TConfigRec&) {});
 
     WizardDriver driver;
     driver.start();
-    driver.click(driver.wizard->IntroForm, "NextBtn");
-    driver.click(driver.wizard->SizeForm, "NextBtn");
+    driver.walkTo(driver.wizard.AddrForm);
     for (std::int32_t index = 0; index < 3; ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(batch::addressLines(addressbook::ReadRecord("Address.Fil", index)),
-                  driver.wizard->AddrForm->memoLines());
-        driver.click(driver.wizard->AddrForm, "DownBtn");
+                  driver.wizard.AddrForm->memoLines());
+        driver.click(driver.wizard.AddrForm, "DownBtn");
     }
 }
 
@@ -173,15 +171,15 @@ TEST(PagePlanner, MeasuresAndPlacesEveryTextAsThePrintDrawsIt)
 {
     ScopedWorkDir dir;
     qputenv("CUPS_SERVER", QDir::temp().absoluteFilePath("postwain-no-cups.sock").toLocal8Bit());
-    EnvelopeJob job;
+    print::EnvelopeJob job;
     job.EnvWidth = 9.5L;
     job.EnvHeight = 4.125L;
-    job.Orientation = envelope::FeedOrientation::Horizontal;
-    job.Position = envelope::FeedPosition::Right;
+    job.Orientation = print::FeedOrientation::Horizontal;
+    job.Position = print::FeedPosition::Right;
     job.ReturnLines = {"Annabel Sender", "", "Lowfield Road"};
     job.ReturnFont = {"Liberation Serif", 11, 0, 0};
     job.RecipientLines = {"Bartholomew Receiver", "Highstreet 22"};
-    job.RecipientFont = {"Liberation Sans", 16, 0, settings::fsBold};
+    job.RecipientFont = {"Liberation Sans", 16, 0, platform::fsBold};
     job.Instruction = "Fragile";
 
     batch::TargetChoices target;
@@ -189,7 +187,7 @@ TEST(PagePlanner, MeasuresAndPlacesEveryTextAsThePrintDrawsIt)
     QPrinter printed(QPrinter::HighResolution);
     batch::setUpPrinter(printed, target, QDir::current().absoluteFilePath("p.pdf"), false);
     platform::QtPrinter surface(printed);
-    const envelope::EnvelopeLayout layout = printEnvelope(surface, job);
+    const print::EnvelopeLayout layout = print::printEnvelope(surface, job);
 
     QPrinter planned(QPrinter::HighResolution);
     batch::setUpPrinter(planned, target, QString(), false);
@@ -197,7 +195,7 @@ TEST(PagePlanner, MeasuresAndPlacesEveryTextAsThePrintDrawsIt)
     const batch::PagePlan plan = planner.plan(job);
     ASSERT_EQ(plan.texts.size(), qsizetype(layout.Draws.size()));
     for (qsizetype i = 0; i < plan.texts.size(); ++i) {
-        const envelope::TTextDraw& draw = layout.Draws[std::size_t(i)];
+        const print::TTextDraw& draw = layout.Draws[std::size_t(i)];
         EXPECT_EQ(plan.texts[i].x, draw.X);
         EXPECT_EQ(plan.texts[i].y, draw.Y);
         EXPECT_EQ(plan.texts[i].text, QString::fromStdU16String(draw.Text));

@@ -17,11 +17,11 @@ namespace {
 using batch::BatchError;
 using batch::ExitStatus;
 using batch::IndexRange;
-using envelope::FeedOrientation;
-using envelope::FeedPosition;
+using print::FeedOrientation;
+using print::FeedPosition;
 
 // The message of the BatchError that `f` raises, checked to carry `status`.
-template <typename F> QString errorOf(F&& f, ExitStatus status)
+template <typename F> QString batchErrorOf(F&& f, ExitStatus status)
 {
     try {
         f();
@@ -75,8 +75,8 @@ TEST(RecordSelection, TextsThatAreNoSelectionAreUsageErrors)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QString message =
-            errorOf([&] { batch::RecordSelection::parse(QString::fromLatin1(c.text)); },
-                    ExitStatus::UsageError);
+            batchErrorOf([&] { batch::RecordSelection::parse(QString::fromLatin1(c.text)); },
+                         ExitStatus::UsageError);
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.says))) << message.toStdString();
     }
 }
@@ -85,7 +85,7 @@ TEST(RecordSelection, ARecordPastTheEndIsAFailureThatNamesTheBook)
 {
     const auto selection = batch::RecordSelection::parse("1,4-9");
     const QString message =
-        errorOf([&] { selection.resolve(5, "Address.Fil"); }, ExitStatus::Failure);
+        batchErrorOf([&] { selection.resolve(5, "Address.Fil"); }, ExitStatus::Failure);
     EXPECT_EQ(message, "record #9 is past the end of the address book \"Address.Fil\", which "
                        "holds 5 records: choose records from 1 to 5");
     EXPECT_EQ(selection.resolve(9, "Address.Fil").size(), 2u);
@@ -140,8 +140,8 @@ TEST(EnvelopeSizeOption, UnknownAmbiguousAndImpossibleSizesAreUsageErrors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const QString message =
-            errorOf([&] { batch::parseSize(QString::fromLatin1(c.text)); }, ExitStatus::UsageError);
+        const QString message = batchErrorOf([&] { batch::parseSize(QString::fromLatin1(c.text)); },
+                                             ExitStatus::UsageError);
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.says))) << message.toStdString();
     }
 }
@@ -156,7 +156,7 @@ TEST(EnvelopeSizeOption, NamesInMessages)
 
 // The worked example of the layout: 300 dots per inch both ways, 75 dots of offset, a
 // printable area of 2400 x 3150 dots upright, a 6.5 x 3.625 inch envelope (1950 x 1088 dots).
-envelope::TPrinterMetrics workedExample(FeedOrientation orientation)
+print::TPrinterMetrics workedExample(FeedOrientation orientation)
 {
     const bool landscape = orientation == FeedOrientation::Vertical;
     return {300, 300, 75, landscape ? 3150 : 2400, landscape ? 2400 : 3150};
@@ -179,17 +179,17 @@ TEST(EnvelopeOutline, IsTheBlockOfTheEnvelopesSizeThatTheLayoutCentresTheRecipie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.orientation) * 3 + int(c.position));
-        const envelope::TPrinterMetrics metrics = workedExample(c.orientation);
+        const print::TPrinterMetrics metrics = workedExample(c.orientation);
         const batch::TDotRect outline =
             batch::envelopeOutline(metrics, 6.5L, 3.625L, c.orientation, c.position);
         EXPECT_EQ(outline, c.outline);
 
         // The worked example's recipient block, four lines of 60 dots and 900 dots wide, has
         // its centre at the outline's centre, to the dot that integer halving loses.
-        const envelope::TDerivedValues derived =
-            envelope::deriveValues(metrics, 6.5L, 3.625L, c.orientation);
-        const envelope::TAddressPlace block =
-            envelope::PlaceAddress(c.orientation, c.position, metrics, derived, 4, 60, 900);
+        const print::TDerivedValues derived =
+            print::deriveValues(metrics, 6.5L, 3.625L, c.orientation);
+        const print::TAddressPlace block =
+            print::PlaceAddress(c.orientation, c.position, metrics, derived, 4, 60, 900);
         EXPECT_NEAR(block.AddrX + 450, outline.X + outline.Width / 2, 1);
         EXPECT_NEAR(block.AddrY + 120, outline.Y + outline.Height / 2, 1);
     }

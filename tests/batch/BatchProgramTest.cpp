@@ -6,6 +6,9 @@
 #include "settings/Real6.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Records.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -27,7 +30,7 @@ void numberTen(settings::TConfigRec& config)
     settings::EncodeReal6(9.5L, config.EnvWidth);
     settings::EncodeReal6(4.125L, config.EnvHeight);
     config.SizeIndex = 3;
-    setFont(config.AddrFont, "Liberation Sans", 14, 0, settings::fsBold);
+    setFont(config.AddrFont, "Liberation Sans", 14, 0, platform::fsBold);
     setFont(config.RetFont, "Liberation Serif", 10, 0, 0);
 }
 
@@ -35,7 +38,7 @@ class BatchProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        writeSettings(numberTen);
+        writeSettingsFile(numberTen);
         writeBook("Address.Fil", {{"Bartholomew Receiver", "Highstreet 22", "Yorkshire"},
                                   {"Chloe Second", "Lowgate 4", "Hull"},
                                   {"Desmond Third", "Market Place 1", "York"}});
@@ -135,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { writeBytes("Postwain.Cfg", std::vector<unsigned char>(50, 0x83)); },
                     QStringList{"print"} + toPdf, 1,
                     "Postwain.Cfg: Read beyond end of file: the settings file is damaged"},
-        FailureCase{"SettingsWithoutAFeed",
-                    [] { writeSettings([](settings::TConfigRec& c) { c.FeedOrientation = -1; }); },
-                    QStringList{"print"} + toPdf, 1,
-                    "Postwain.Cfg holds no feed orientation: give --feed vertical"},
+        FailureCase{
+            "SettingsWithoutAFeed",
+            [] { writeSettingsFile([](settings::TConfigRec& c) { c.FeedOrientation = -1; }); },
+            QStringList{"print"} + toPdf, 1,
+            "Postwain.Cfg holds no feed orientation: give --feed vertical"},
         FailureCase{"SettingsWithoutASize",
-                    [] { writeSettings([](settings::TConfigRec& c) { c.EnvWidth = {}; }); },
+                    [] { writeSettingsFile([](settings::TConfigRec& c) { c.EnvWidth = {}; }); },
                     QStringList{"print"} + toPdf, 1, "holds the envelope size 0 x 3.625 inches"},
         FailureCase{"MissingPrinter", nullptr,
                     QStringList{"print", "--printer", "NoSuchQueue"} + toPdf, 1,
@@ -174,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "a PDF file holds each envelope once"},
         FailureCase{"PreviewWithoutAPicture", nullptr, QStringList{"preview"}, 2,
                     "preview needs --png FILE or --pdf FILE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST_F(BatchProgram, RunsOnTheFilesOfTheFolderThatDashCNames)
 {
@@ -302,12 +306,10 @@ TEST_F(BatchProgram, ProgressLineOnATerminalUnlessQuiet)
 }
 
 // Run again as an ordinary user, where file modes bind.
-class PermissionsBatch : public BatchProgram {};
+class PermissionsBatch : public OrdinaryUserOnly<BatchProgram> {};
 
 TEST_F(PermissionsBatch, FilesThatMayNotBeWrittenAreReportedWithWhatToDo)
 {
-    if (fileModesIgnored())
-        GTEST_SKIP() << "file modes do not bind root; run again as an ordinary user";
     batch::ExitStatus status{};
 
     ASSERT_EQ(::chmod(settings::configFileName, 0444), 0);

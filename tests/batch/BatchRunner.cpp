@@ -69,15 +69,8 @@ QMap<QString, QByteArray> folderContents()
 void writeBook(const char* book, const QList<QStringList>& addresses)
 {
     for (const QStringList& lines : addresses)
-        addressbook::AppendRecord(book, addressbook::LinesToRecord(toBookLines(lines)).record);
-}
-
-void writeSettings(void (*change)(settings::TConfigRec&))
-{
-    settings::TConfigRec config{};
-    settings::ApplyDefaults(config);
-    change(config);
-    settings::SaveConfig(config);
+        addressbook::AppendRecord(
+            book, addressbook::LinesToRecord(addressbook::toBookLines(lines)).record);
 }
 
 void setFont(settings::TFontRec& font, const char* name, int size, std::int32_t color,

@@ -35,8 +35,6 @@ QMap<QString, QByteArray> folderContents();
 
 // A book of these addresses, written with the book operations.
 void writeBook(const char* book, const QList<QStringList>& addresses);
-// The settings file of the first-run defaults, changed by `change`.
-void writeSettings(void (*change)(settings::TConfigRec&));
 // Sets a font record as an address page's Next stores it.
 void setFont(settings::TFontRec& font, const char* name, int size, std::int32_t color,
              std::uint8_t style);

@@ -8,6 +8,9 @@
 #include "contacts/RecordComposer.h"
 #include "platform/core/SharingLock.h"
 #include "tests/batch/BatchRunner.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Records.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -26,7 +29,6 @@
 namespace {
 
 using addressbook::TAddrRec;
-using Bytes = std::vector<unsigned char>;
 
 // A record of these slots, as Windows-1252 bytes; an empty text leaves its slot empty.
 TAddrRec recordOf(std::initializer_list<std::string> lines)
@@ -36,12 +38,6 @@ TAddrRec recordOf(std::initializer_list<std::string> lines)
     for (const std::string& line : lines)
         (record.*addressbook::addrLines[slot++]).assign(line);
     return record;
-}
-
-Bytes bytesOf(const std::vector<TAddrRec>& records)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(records.data());
-    return {p, p + records.size() * sizeof(TAddrRec)};
 }
 
 void copyFixture(const char* name)
@@ -76,7 +72,7 @@ protected:
 
 TEST_F(BookVerbs, ImportAddsTheAddressesOfEveryFileAfterTheBooksRecords)
 {
-    writeBytes("Address.Fil", bytesOf({ann}));
+    writeBytes("Address.Fil", bookOf({ann}));
     for (const char* name : {"phone-2.1-latin1.vcf", "google-contacts.csv", "server-4.0.vcf"})
         copyFixture(name);
     std::vector<TAddrRec> expected{ann};
@@ -89,7 +85,7 @@ TEST_F(BookVerbs, ImportAddsTheAddressesOfEveryFileAfterTheBooksRecords)
         runBatch({"import", "phone-2.1-latin1.vcf", "google-contacts.csv", "server-4.0.vcf"});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(readBytes("Address.Fil"), bytesOf(expected));
+    EXPECT_EQ(readBytes("Address.Fil"), bookOf(expected));
     EXPECT_EQ(result.out, QStringLiteral("added 11 records to Address.Fil: #2 to #12\n"));
     // Each file's report, before anything was stored: skipped contacts, changed addresses.
     EXPECT_EQ(result.err,
@@ -99,14 +95,14 @@ TEST_F(BookVerbs, ImportAddsTheAddressesOfEveryFileAfterTheBooksRecords)
                              "address skipped\n"
                              "postwain-batch: server-4.0.vcf:12: Łukasz Wiśniewski: \"Ł\", \"ś\" "
                              "stored as \"?\"\n"));
-    EXPECT_EQ(fromBookText(addressbook::ReadRecord("Address.Fil", 1).Line1.text()),
+    EXPECT_EQ(addressbook::fromBookText(addressbook::ReadRecord("Address.Fil", 1).Line1.text()),
               QStringLiteral("Dr. Jürgen Müller"));
     EXPECT_FALSE(QFile::exists("XXX.XXX"));
 }
 
 TEST_F(BookVerbs, DryRunShowsEveryRecordAsThePageWouldAndChangesNothing)
 {
-    writeBytes("Return.Fil", bytesOf({ann}));
+    writeBytes("Return.Fil", bookOf({ann}));
     copyFixture("desktop-3.0-label.vcf");
     const QMap<QString, QByteArray> before = folderContents();
 
@@ -130,7 +126,7 @@ TEST_F(BookVerbs, DryRunShowsEveryRecordAsThePageWouldAndChangesNothing)
 
 TEST_F(BookVerbs, AFileThatBreaksOffImportsNothingFromAnyFile)
 {
-    writeBytes("Address.Fil", bytesOf({ann}));
+    writeBytes("Address.Fil", bookOf({ann}));
     copyFixture("server-4.0.vcf");
     writeText("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob Baker\r\n"
                             "ADR:;;2 Bread Street;Bakersfield;CA;93301;USA\r\nEND:VCARD\r\n"
@@ -169,7 +165,7 @@ TEST_P(ExportAndImport, GiveTheSameBookByteForByte)
     const RoundTrip& c = GetParam();
     ASSERT_EQ(::mkdir("here", 0755), 0);
     ASSERT_EQ(::mkdir("there", 0755), 0);
-    writeBytes(std::string("here/") + c.book, bytesOf(awkwardBook));
+    writeBytes(std::string("here/") + c.book, bookOf(awkwardBook));
     const QString file = QStringLiteral("../book.") + QString::fromLatin1(c.format);
 
     const BatchResult exported =
@@ -182,16 +178,16 @@ TEST_P(ExportAndImport, GiveTheSameBookByteForByte)
 
     const BatchResult imported = runBatch({"-C", "there", "import", "--into", c.from, file});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
-    EXPECT_EQ(readBytes(std::string("there/") + c.book), bytesOf(awkwardBook));
+    EXPECT_EQ(readBytes(std::string("there/") + c.book), bookOf(awkwardBook));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportAndImport,
                          ::testing::Values(RoundTrip{"vcf", "Address.Fil", "recipients"},
                                            RoundTrip{"csv", "Address.Fil", "recipients"},
                                            RoundTrip{"vcf", "Return.Fil", "return"}),
-                         [](const auto& info) {
-                             return std::string(info.param.format) + "From" +
-                                    (info.param.book[0] == 'A' ? "Recipients" : "Return");
+                         [](const auto& row) {
+                             return std::string(row.param.format) + "From" +
+                                    (row.param.book[0] == 'A' ? "Recipients" : "Return");
                          });
 
 TEST_F(BookVerbs, ListShowsTheNumbersAndFirstLinesOfTheChoiceList)
@@ -200,8 +196,8 @@ TEST_F(BookVerbs, ListShowsTheNumbersAndFirstLinesOfTheChoiceList)
     for (int i = 1; i <= 10; ++i)
         book.push_back(recordOf({"Person " + std::to_string(i), "Street"}));
     book.push_back(recordOf({"A line\x1b[31m with a terminal's escape", "Street"}));
-    writeBytes("Address.Fil", bytesOf(book));
-    writeBytes("Return.Fil", bytesOf({recordOf({"Caf\xE9 Sender"})}));
+    writeBytes("Address.Fil", bookOf(book));
+    writeBytes("Return.Fil", bookOf({recordOf({"Caf\xE9 Sender"})}));
 
     const BatchResult recipients = runBatch({"list"});
     EXPECT_EQ(recipients.exitCode, 0) << recipients.err.toStdString();
@@ -219,7 +215,7 @@ TEST_F(BookVerbs, ListShowsTheNumbersAndFirstLinesOfTheChoiceList)
 // Another copy of the program holds the folder's files longer than a copy waits for them.
 TEST_F(BookVerbs, ImportMeetingAnotherCopyFailsWithIOError32AndStoresNothing)
 {
-    writeBytes("Address.Fil", bytesOf({ann}));
+    writeBytes("Address.Fil", bookOf({ann}));
     copyFixture("server-4.0.vcf");
     const QMap<QString, QByteArray> before = folderContents();
     BatchResult result;
@@ -247,7 +243,7 @@ TEST_F(BookVerbs, ImportWhoseWritesFailLeavesTheOldBookWhole)
     std::vector<TAddrRec> old;
     for (int i = 0; i < 200; ++i)
         old.push_back(recordOf({"Person " + std::to_string(i), "Street"}));
-    writeBytes("Address.Fil", bytesOf(old));
+    writeBytes("Address.Fil", bookOf(old));
     copyFixture("server-4.0.vcf");
     QProcess process;
     process.setProcessEnvironment(noDisplayNoPrinter());
@@ -261,7 +257,7 @@ TEST_F(BookVerbs, ImportWhoseWritesFailLeavesTheOldBookWhole)
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_TRUE(err.endsWith("postwain-batch: Address.Fil: I/O error 27; nothing was imported\n"))
         << err.toStdString();
-    EXPECT_EQ(readBytes("Address.Fil"), bytesOf(old));
+    EXPECT_EQ(readBytes("Address.Fil"), bookOf(old));
     EXPECT_FALSE(QFile::exists("XXX.XXX"));
 }
 
@@ -280,10 +276,10 @@ TEST_F(BookVerbs, CharsetReadsADesktopExportInTheWindowsCodePage)
 
     const BatchResult read = runBatch({"import", "--charset", "windows-1252", "outlook.csv"});
     EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
-    EXPECT_EQ(readBytes("Address.Fil"), bytesOf({recordOf({"J\xFCrgen M\xFCller",
-                                                           "Schlo\xDF"
-                                                           "allee 12",
-                                                           "80331 M\xFCnchen", "Deutschland"})}));
+    EXPECT_EQ(readBytes("Address.Fil"), bookOf({recordOf({"J\xFCrgen M\xFCller",
+                                                          "Schlo\xDF"
+                                                          "allee 12",
+                                                          "80331 M\xFCnchen", "Deutschland"})}));
 }
 
 TEST_F(BookVerbs, ColumnsMapTheHeaderOfAnyCsvFile)
@@ -296,7 +292,7 @@ TEST_F(BookVerbs, ColumnsMapTheHeaderOfAnyCsvFile)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     // Without a country, a locality without a region takes the European form.
     EXPECT_EQ(readBytes("Address.Fil"),
-              bytesOf({recordOf({"Dee Dyer", "4 Dye Works", "LS1 4AP Leeds"})}));
+              bookOf({recordOf({"Dee Dyer", "4 Dye Works", "LS1 4AP Leeds"})}));
 }
 
 struct Failure {
@@ -317,7 +313,7 @@ class BookVerbFailures : public BookVerbs, public ::testing::WithParamInterface<
 TEST_P(BookVerbFailures, SayWhatToDoAndWriteNothing)
 {
     const Failure& c = GetParam();
-    writeBytes("Address.Fil", bytesOf({ann}));
+    writeBytes("Address.Fil", bookOf({ann}));
     writeText("no-address.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve\r\nTEL:1\r\nEND:VCARD\r\n");
     const QMap<QString, QByteArray> before = folderContents();
     const BatchResult result = runBatch(c.arguments);
@@ -369,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "there is no address book \"Return.Fil\" here"},
         Failure{"ListTakesNoFile", {"list", "Address.Fil"}, 2, "list takes no argument"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST_F(BookVerbs, EveryVerbHasItsHelp)
 {
@@ -387,14 +383,12 @@ TEST_F(BookVerbs, EveryVerbHasItsHelp)
 }
 
 // Run again as an ordinary user, where file modes bind.
-class PermissionsBookVerbs : public BookVerbs {};
+class PermissionsBookVerbs : public OrdinaryUserOnly<BookVerbs> {};
 
 TEST_F(PermissionsBookVerbs, BooksAndFoldersThatMayNotBeWrittenAreReported)
 {
-    if (fileModesIgnored())
-        GTEST_SKIP() << "file modes do not bind root; run again as an ordinary user";
     batch::ExitStatus status{};
-    writeBytes("Address.Fil", bytesOf({ann}));
+    writeBytes("Address.Fil", bookOf({ann}));
     writeText("one.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob\r\nADR:;;2 Bread St;Leeds;;;\r\n"
                          "END:VCARD\r\n");
 
@@ -405,7 +399,7 @@ TEST_F(PermissionsBookVerbs, BooksAndFoldersThatMayNotBeWrittenAreReported)
                              "and writing: make it readable and writable for you; nothing was "
                              "imported"))
         << err.toStdString();
-    EXPECT_EQ(readBytes("Address.Fil"), bytesOf({ann}));
+    EXPECT_EQ(readBytes("Address.Fil"), bookOf({ann}));
     ASSERT_EQ(::chmod("Address.Fil", 0644), 0);
 
     ASSERT_EQ(::mkdir("out", 0555), 0);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real-looking exports of common contact programs, imported into book records byte for byte.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/ContactFileReader.h"
 #include "contacts/ContactsError.h"
 
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -174,8 +176,7 @@ TEST_P(BrokenOff, YieldsNothingAndNamesTheLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenOff, testing::ValuesIn(brokenCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, BrokenOff, testing::ValuesIn(brokenCases), byRowName);
 
 TEST(ContactFile, ThatCannotBeReadIsNamed)
 {
@@ -203,10 +204,10 @@ TEST(ContactFile, ThatCannotBeReadIsNamed)
 
 namespace {
 
-TEST(PermissionsContactFile, UnreadableFileIsNamed)
+using PermissionsContactFile = OrdinaryUserOnly<>;
+
+TEST_F(PermissionsContactFile, UnreadableFileIsNamed)
 {
-    if (fileModesIgnored())
-        GTEST_SKIP() << "file modes do not bind this process";
     const ScopedWorkDir dir;
     QFile file(QStringLiteral("private.vcf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

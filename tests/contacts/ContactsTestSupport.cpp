@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/ContactFileReader.h"
 #include "contacts/ContactsError.h"
@@ -8,11 +8,6 @@
 
 #include <cstring>
 #include <stdexcept>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 addressbook::TAddrRec recordOf(const Slots& lines)
 {
@@ -29,11 +24,6 @@ Slots slotsOf(const addressbook::TAddrRec& record)
     for (const auto slot : addressbook::addrLines)
         lines.push_back((record.*slot).text());
     return lines;
-}
-
-std::string bytesOf(const addressbook::TAddrRec& record)
-{
-    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
 QByteArray fixture(const char* name)

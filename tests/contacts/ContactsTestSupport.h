@@ -5,16 +5,14 @@
 #include "contacts/BookLine.h"
 #include "contacts/CsvReader.h"
 #include "contacts/RecordComposer.h"
+#include "tests/support/PrintTo.h"
+#include "tests/support/Records.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Lets GoogleTest print Qt's texts in its messages.
-void PrintTo(const QString& text, std::ostream* out);
 
 using Slots = std::vector<std::string>;
 
@@ -23,7 +21,6 @@ using Slots = std::vector<std::string>;
 addressbook::TAddrRec recordOf(const Slots& lines);
 // All seven slots of a record, empty ones included.
 Slots slotsOf(const addressbook::TAddrRec& record);
-std::string bytesOf(const addressbook::TAddrRec& record);
 
 QByteArray fixture(const char* name);
 

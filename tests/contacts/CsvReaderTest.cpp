@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader: the column names of the common exports, the hand mapping, the dialects and the
 // errors.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/ContactsError.h"
 #include "contacts/CsvColumns.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,7 @@ TEST_P(CsvReading, GivesTheRecords)
               c.records);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CsvReading, testing::ValuesIn(readCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, CsvReading, testing::ValuesIn(readCases), byRowName);
 
 TEST(CsvColumns, MappingByHandWithGroupsAndQuotedNames)
 {
@@ -174,8 +174,7 @@ TEST_P(CsvErrors, NameTheLine)
     EXPECT_EQ(importError(c.data, QStringLiteral("c.csv"), options), QString::fromUtf8(c.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CsvErrors, testing::ValuesIn(errorCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, CsvErrors, testing::ValuesIn(errorCases), byRowName);
 
 } // namespace
 

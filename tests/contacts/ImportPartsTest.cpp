@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A vCard file read in parts on several threads gives what reading it whole gives: the same
 // records, changes and skipped contacts, and the same error for a file that cannot be read.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/ContactImport.h"
 #include "contacts/ContactsError.h"
@@ -26,16 +26,16 @@ void writeFile(const QByteArray& bytes)
     file.write(bytes);
 }
 
-std::string bookOf(const contacts::ImportedFile& file)
+// The book that the file's records make, in their order.
+Bytes bookOfImport(const contacts::ImportedFile& file)
 {
-    std::string bytes;
+    std::vector<TAddrRec> records;
     for (const auto& part : file.records())
-        for (const TAddrRec& record : part)
-            bytes += bytesOf(record);
-    return bytes;
+        records.insert(records.end(), part.begin(), part.end());
+    return bookOf(records);
 }
 
-QString errorOf(const contacts::ImportParts& split)
+QString importErrorOf(const contacts::ImportParts& split)
 {
     try {
         contacts::importContactFile(QStringLiteral("contacts.vcf"), {}, split);
@@ -70,7 +70,7 @@ TEST(ImportParts, ReadingInPartsGivesWhatReadingWholeGives)
     EXPECT_GT(parts.parts.size(), 1u);
     EXPECT_EQ(parts.recordCount(), whole.recordCount());
     EXPECT_EQ(whole.recordCount(), 40u * 13);
-    EXPECT_EQ(bookOf(parts), bookOf(whole));
+    EXPECT_EQ(bookOfImport(parts), bookOfImport(whole));
     EXPECT_EQ(parts.changes, whole.changes);
     EXPECT_EQ(parts.skipped, whole.skipped);
     // Each part names the lines of the whole file.
@@ -90,7 +90,7 @@ TEST(ImportParts, APartThatWouldBeginInsideAVCardIsNotReadOnItsOwn)
               "ADR:;;1 Side St;Leeds;;;\r\nEND:VCARD\r\nADR:;;2 Main St;Leeds;;;\r\nEND:VCARD\r\n");
     const auto read = contacts::importContactFile(QStringLiteral("contacts.vcf"), {}, {2, 1});
     EXPECT_EQ(read.parts.size(), 1u);
-    EXPECT_EQ(bookOf(read), bytesOf(recordOf({"Boss", "2 Main St", "Leeds"})));
+    EXPECT_EQ(bookOfImport(read), bytesOf(recordOf({"Boss", "2 Main St", "Leeds"})));
 }
 
 TEST(ImportParts, AFileThatCannotBeReadGivesTheErrorOfReadingItWhole)
@@ -107,9 +107,9 @@ TEST(ImportParts, AFileThatCannotBeReadGivesTheErrorOfReadingItWhole)
     };
     for (const auto& c : cases) {
         writeFile(c.bytes);
-        const QString whole = errorOf(onePart);
+        const QString whole = importErrorOf(onePart);
         EXPECT_FALSE(whole.isEmpty()) << c.what;
-        EXPECT_EQ(errorOf(manyParts), whole) << c.what;
+        EXPECT_EQ(importErrorOf(manyParts), whole) << c.what;
     }
 }
 

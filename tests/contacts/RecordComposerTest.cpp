@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How an address becomes the seven lines of a record, and what is reported on the way.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/LocalityForm.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,7 @@ TEST_P(Composing, GivesTheLinesAndReportsTheChanges)
     EXPECT_EQ(contacts::describeChanges(composed, "f"), c.changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, Composing, testing::ValuesIn(composeCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, Composing, testing::ValuesIn(composeCases), byRowName);
 
 TEST(Composing, RecordHoldsTheLinesInItsFirstSlotsAndZerosAfter)
 {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting a book and importing the export gives the same book, byte for byte.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/CsvWriter.h"
 #include "contacts/VCardWriter.h"
+#include "tests/support/RowNames.h"
 
 #include <QBuffer>
 
@@ -23,20 +24,12 @@ template <typename Writer> QByteArray exported(const std::vector<TAddrRec>& reco
     return buffer.data();
 }
 
-std::string bookOf(const std::vector<TAddrRec>& records)
+Bytes importedBook(const QByteArray& data, const QString& fileName)
 {
-    std::string bytes;
-    for (const TAddrRec& record : records)
-        bytes += bytesOf(record);
-    return bytes;
-}
-
-std::string importedBook(const QByteArray& data, const QString& fileName)
-{
-    std::string bytes;
+    std::vector<TAddrRec> records;
     for (const auto& record : importRecords(data, fileName))
-        bytes += bytesOf(record.record);
-    return bytes;
+        records.push_back(record.record);
+    return bookOf(records);
 }
 
 // A record whose first slot has the length byte 200 and whose second slot has bytes after its
@@ -95,8 +88,7 @@ TEST_P(RoundTrip, CsvGivesTheSameSlots)
               bookOf({recordOf(slotsOf(GetParam().record))}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AwkwardRecords, RoundTrip, testing::ValuesIn(roundTripCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AwkwardRecords, RoundTrip, testing::ValuesIn(roundTripCases), byRowName);
 
 TEST(RoundTrip, WholeBookInItsOrder)
 {

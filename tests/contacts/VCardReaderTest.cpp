@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the vCard reader that the fixtures do not show, and its errors.
-#include "ContactsTestSupport.h"
+#include "tests/contacts/ContactsTestSupport.h"
 
 #include "contacts/ContactFileReader.h"
+#include "tests/support/RowNames.h"
 
 #include <QStringEncoder>
 
@@ -107,8 +108,7 @@ TEST_P(VCardReading, GivesTheRecords)
     EXPECT_EQ(shownRecords(GetParam().data), GetParam().records);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, VCardReading, testing::ValuesIn(readCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, VCardReading, testing::ValuesIn(readCases), byRowName);
 
 TEST(VCardReading, Utf16FileWithByteOrderMark)
 {
@@ -164,7 +164,6 @@ TEST_P(VCardErrors, NameTheLine)
               QString::fromUtf8(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, VCardErrors, testing::ValuesIn(errorCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, VCardErrors, testing::ValuesIn(errorCases), byRowName);
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "platform/core/RecordFile.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Errors.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -18,19 +20,6 @@ using platform::FileStep;
 using platform::RecordFile;
 
 namespace {
-
-// Runs `step` and returns the I/O error it raised, or -1 when it raised none.
-template <typename Step> int ioCode(Step step, std::string* message = nullptr)
-{
-    try {
-        step();
-    } catch (const EInOutError& e) {
-        if (message)
-            *message = e.message();
-        return e.code();
-    }
-    return -1;
-}
 
 std::vector<unsigned char> bytes(std::size_t n, unsigned char first = 1)
 {
@@ -138,24 +127,24 @@ TEST_F(RecordFileTest, ShortReadFailsAndKeepsTheBytesItGot)
     file.reset();
     std::vector<unsigned char> got(5, 0xAA);
     std::string message;
-    EXPECT_EQ(ioCode([&] { file.read(got.data()); }, &message), 100);
+    EXPECT_EQ(ioErrorCode([&] { file.read(got.data()); }, &message), 100);
     EXPECT_EQ(message, "Read beyond end of file");
     EXPECT_EQ(got, (std::vector<unsigned char>{1, 2, 3, 0xAA, 0xAA}));
 
     file.seek(7); // past the end is allowed; the read then fails
-    EXPECT_EQ(ioCode([&] { file.read(got.data()); }), 100);
+    EXPECT_EQ(ioErrorCode([&] { file.read(got.data()); }), 100);
 }
 
 TEST_F(RecordFileTest, MissingFileAndDirectory)
 {
     RecordFile missing("Missing.Fil", 4);
-    EXPECT_EQ(ioCode([&] { missing.reset(); }), 2);
+    EXPECT_EQ(ioErrorCode([&] { missing.reset(); }), 2);
     EXPECT_FALSE(missing.isOpen());
 
     std::filesystem::create_directory("Dir.Fil");
     RecordFile dirFile("Dir.Fil", 4);
-    EXPECT_EQ(ioCode([&] { dirFile.reset(); }), 5);
-    EXPECT_EQ(ioCode([&] { dirFile.rewrite(); }), 5);
+    EXPECT_EQ(ioErrorCode([&] { dirFile.reset(); }), 5);
+    EXPECT_EQ(ioErrorCode([&] { dirFile.rewrite(); }), 5);
 }
 
 // Whatever stands under a name that is made anew: a file or a link is removed, never opened
@@ -190,7 +179,7 @@ TEST_F(RecordFileTest, RewriteMakesTheNameAnew)
         const fs::file_type laid = fs::symlink_status("XXX.XXX").type();
         RecordFile file("XXX.XXX", 4);
         std::string message;
-        EXPECT_EQ(ioCode([&] { file.rewrite(); }, &message) != -1, *c.error != 0) << c.what;
+        EXPECT_EQ(ioErrorCode([&] { file.rewrite(); }, &message) != 0, *c.error != 0) << c.what;
         EXPECT_EQ(message, c.error) << c.what;
         if (*c.error == 0) {
             file.write(bytes(4, 7).data());
@@ -231,7 +220,7 @@ TEST_F(RecordFileTest, SpecialFilesAreNeverOpened)
         RecordFile file("Data.Fil", 4);
         for (const auto& open : {&RecordFile::reset, &RecordFile::create}) {
             std::string message;
-            EXPECT_EQ(ioCode([&] { (file.*open)(); }, &message), EInOutError::AccessDenied)
+            EXPECT_EQ(ioErrorCode([&] { (file.*open)(); }, &message), EInOutError::AccessDenied)
                 << c.what;
             EXPECT_EQ(message, c.message) << c.what;
             EXPECT_FALSE(file.isOpen()) << c.what;
@@ -273,8 +262,8 @@ TEST_F(RecordFileTest, EraseAndRename)
     EXPECT_TRUE(fileExists("B.Fil"));
     RecordFile::erase("B.Fil");
     EXPECT_FALSE(fileExists("B.Fil"));
-    EXPECT_EQ(ioCode([] { RecordFile::erase("B.Fil"); }), 2);
-    EXPECT_EQ(ioCode([] { RecordFile::rename("B.Fil", "C.Fil"); }), 2);
+    EXPECT_EQ(ioErrorCode([] { RecordFile::erase("B.Fil"); }), 2);
+    EXPECT_EQ(ioErrorCode([] { RecordFile::rename("B.Fil", "C.Fil"); }), 2);
 }
 
 TEST_F(RecordFileTest, InjectedFaultsGiveTheirCodesAndLeaveNothingOpen)
@@ -291,7 +280,7 @@ TEST_F(RecordFileTest, InjectedFaultsGiveTheirCodesAndLeaveNothingOpen)
         StepFaults faults;
         faults.failOccurrence(step, 0, fault);
         platform::ScopedFileFaults seam(faults);
-        const int got = ioCode([] {
+        const int got = ioErrorCode([] {
             RecordFile file("Data.Fil", 4);
             std::vector<unsigned char> record(4);
             file.reset();
@@ -307,62 +296,72 @@ TEST_F(RecordFileTest, InjectedFaultsGiveTheirCodesAndLeaveNothingOpen)
     }
 }
 
+namespace {
+
+// The code of the I/O error that a second copy of the program, a forked child, meets when it
+// opens `name` and closes it again; 0 when it meets none.
+int secondCopyOpens(const char* name)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RecordFile other(name, 4);
+        _exit(ioErrorCode([&] {
+            other.reset();
+            other.close();
+        }));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
 TEST_F(RecordFileTest, ASecondCopyOfTheProgramGetsASharingViolation)
 {
     writeBytes("Data.Fil", bytes(4));
     RecordFile held("Data.Fil", 4);
     held.reset();
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        RecordFile other("Data.Fil", 4);
-        _exit(ioCode([&] { other.reset(); }) == 32 ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(secondCopyOpens("Data.Fil"), 32);
 
     // Other programs may still read the file.
     EXPECT_EQ(readBytes("Data.Fil").size(), 4u);
     held.close();
-
-    const pid_t again = ::fork();
-    if (again == 0) {
-        RecordFile other("Data.Fil", 4);
-        _exit(ioCode([&] {
-                  other.reset();
-                  other.close();
-              }) == -1
-                  ? 0
-                  : 1);
-    }
-    ::waitpid(again, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(secondCopyOpens("Data.Fil"), 0);
 }
 
-TEST_F(RecordFileTest, OneCopyMayHoldSeveralFilesAtOnce)
+// The sharing lock belongs to the copy of the program, not to one file: a copy with one file
+// open opens another without meeting its own lock (as a delete does with the book and the
+// scratch file), and holds the lock until it has closed the last of them.
+TEST_F(RecordFileTest, ACopyOpensASecondFileWithoutMeetingItsOwnLock)
 {
     writeBytes("A.Fil", bytes(4));
-    writeBytes("B.Fil", bytes(4));
+    writeBytes("B.Fil", bytes(4, 20));
     RecordFile a("A.Fil", 4), b("B.Fil", 4);
     a.reset();
-    b.reset();
+    EXPECT_EQ(ioErrorCode([&] { b.reset(); }), 0);
+    std::vector<unsigned char> got(4);
+    b.read(got.data());
+    EXPECT_EQ(got, bytes(4, 20));
+
     a.close();
+    EXPECT_EQ(secondCopyOpens("A.Fil"), 32) << "the lock went with the first file closed";
     b.close();
+    EXPECT_EQ(secondCopyOpens("A.Fil"), 0) << "the lock stayed after the last file closed";
 }
 
-TEST(PermissionsRecordFile, ReadOnlyFileIsAccessDenied)
+using PermissionsRecordFile = OrdinaryUserOnly<>;
+
+TEST_F(PermissionsRecordFile, ReadOnlyFileIsAccessDenied)
 {
-    if (fileModesIgnored())
-        GTEST_SKIP() << "root ignores file modes; this test runs again as an ordinary user";
     ScopedWorkDir dir;
     writeBytes("Data.Fil", bytes(4));
     ::chmod("Data.Fil", 0444);
     RecordFile file("Data.Fil", 4);
     std::string message;
-    EXPECT_EQ(ioCode([&] { file.reset(); }, &message), 5);
+    EXPECT_EQ(ioErrorCode([&] { file.reset(); }, &message), 5);
     EXPECT_EQ(message, "File access denied");
-    EXPECT_EQ(ioCode([&] { file.create(); }), 5);
+    EXPECT_EQ(ioErrorCode([&] { file.create(); }), 5);
     EXPECT_EQ(readBytes("Data.Fil").size(), 4u);
 }
 

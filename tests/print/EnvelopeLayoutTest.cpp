@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/EnvelopeLayout.h"
 #include "platform/core/Errors.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 
-using namespace envelope;
+using namespace print;
 
-namespace envelope {
+namespace print {
 void PrintTo(const TTextDraw& draw, std::ostream* out)
 {
     *out << (draw.Font == TextFontKind::Return ? "return" : "recipient") << " (" << draw.X << ", "
          << draw.Y << ") " << draw.Text.size() << " chars";
 }
-} // namespace envelope
+} // namespace print
 
 namespace {
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  787, 424},
                       ExampleRow{"HorizontalLeft", FeedOrientation::Horizontal, FeedPosition::Left,
                                  PageOrientation::Portrait, 37, 37, 1025, 637, 424}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST(EnvelopeLayout, HorizontalCenterDrawsTheEightOperationsOfTheExample)
 {

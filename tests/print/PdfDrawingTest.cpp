@@ -3,6 +3,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "print/EnvelopePrint.h"
 #include "tests/print/PdfTools.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -15,9 +16,9 @@
 
 namespace {
 
-using envelope::FeedOrientation;
-using envelope::FeedPosition;
-using envelope::TextFontKind;
+using print::FeedOrientation;
+using print::FeedPosition;
+using print::TextFontKind;
 
 constexpr std::uint8_t bold = 1, italic = 2, underline = 4, strikeOut = 8;
 
@@ -31,9 +32,9 @@ protected:
 
     QString pdfPath() const { return QDir::current().absoluteFilePath(QStringLiteral("env.pdf")); }
 
-    static EnvelopeJob job(FeedOrientation orientation, FeedPosition position)
+    static print::EnvelopeJob job(FeedOrientation orientation, FeedPosition position)
     {
-        EnvelopeJob job;
+        print::EnvelopeJob job;
         job.EnvWidth = 6.5L;
         job.EnvHeight = 3.625L;
         job.Orientation = orientation;
@@ -76,8 +77,8 @@ TEST_P(PdfDrawingCases, EachLineLandsWhereTheLayoutPutsIt)
     printer.setPageMargins(QMarginsF(18, 24, 18, 24), QPageLayout::Point);
 
     platform::QtPrinter surface(printer);
-    const EnvelopeJob envelopeJob = job(c.orientation, c.position);
-    const envelope::EnvelopeLayout layout = printEnvelope(surface, envelopeJob);
+    const print::EnvelopeJob envelopeJob = job(c.orientation, c.position);
+    const print::EnvelopeLayout layout = print::printEnvelope(surface, envelopeJob);
     ASSERT_FALSE(surface.documentOpen());
 
     const PdfInfo info = readPdfInfo(pdfPath());
@@ -90,7 +91,7 @@ TEST_P(PdfDrawingCases, EachLineLandsWhereTheLayoutPutsIt)
     const double pointsPerDot = 72.0 / c.resolution;
     const QList<PdfWord> words = readPdfWords(pdfPath());
     int checked = 0;
-    for (const envelope::TTextDraw& draw : layout.Draws) {
+    for (const print::TTextDraw& draw : layout.Draws) {
         const QString first = QString::fromStdU16String(draw.Text).section(QLatin1Char(' '), 0, 0);
         SCOPED_TRACE(first.toStdString());
         const auto found = std::find_if(words.begin(), words.end(),
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FeedPosition::Center},
         DrawingCase{"VerticalLeftAt300", 300, FeedOrientation::Vertical, FeedPosition::Left},
         DrawingCase{"HorizontalRightAt600", 600, FeedOrientation::Horizontal, FeedPosition::Right}),
-    [](const auto& info) { return std::string(info.param.name); });
+    byRowName);
 
 TEST_F(PdfDrawing, LineHeightsAreTheFullCellOfTheFontAtThePrintersResolution)
 {

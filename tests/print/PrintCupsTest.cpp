@@ -12,8 +12,9 @@
 #include "size/SizeUnit.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/print/PdfTools.h"
-#include "tests/print/WizardDriver.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -91,23 +92,20 @@ protected:
     void printThroughTheWizard(int copies)
     {
         driver.start();
-        driver.click(driver.wizard->IntroForm, "NextBtn");
-        driver.click(driver.wizard->SizeForm, "NextBtn");
-        driver.click(driver.wizard->AddrForm, "NextBtn");
-        driver.click(driver.wizard->RetForm, "NextBtn");
-        QTest::keyClicks(driver.wizard->DetForm->InstructionEdit,
+        driver.walkTo(driver.wizard.DetForm);
+        QTest::keyClicks(driver.wizard.DetForm->InstructionEdit,
                          QStringLiteral("Handle With Care Please"));
-        driver.click(driver.wizard->DetForm, "NextBtn");
+        driver.click(driver.wizard.DetForm, "NextBtn");
         const QString name = queue;
         driver.dialogs.answerPrint(true, [name, copies](QPrinter& printer) {
             printer.setOutputFormat(QPrinter::NativeFormat);
             printer.setPrinterName(name);
             printer.setCopyCount(copies);
         });
-        driver.click(driver.wizard->PrnForm, "FinishBtn");
+        driver.click(driver.wizard.PrnForm, "FinishBtn");
 
         EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
-        EXPECT_EQ(driver.wizard->PrnForm->printer().printerName(), queue);
+        EXPECT_EQ(driver.wizard.PrnForm->printer().printerName(), queue);
         EXPECT_EQ(readBytes(settings::configFileName), firstRunSettingsBytes());
         EXPECT_EQ(driver.quitRequests, 1);
     }
@@ -208,12 +206,12 @@ TEST_F(ThroughCups, AJobThatCupsDoesNotTakeIsAPrinterErrorAndSavesNothing)
         QString error;
     } cases[] = {
         {"the queue deleted",
-         [](const QString& queue) {
-             cupsCommand("lpadmin", {"-x", queue});
+         [](const QString& doomed) {
+             cupsCommand("lpadmin", {"-x", doomed});
          },
          notAvailable},
         {"the queue refusing jobs",
-         [](const QString& queue) { cupsCommand("cupsreject", {queue}); },
+         [](const QString& doomed) { cupsCommand("cupsreject", {doomed}); },
          "error: The printer \"PostwainDoomed\" did not accept the job: Destination "
          "\"PostwainDoomed\" is not accepting jobs"},
         {"the scheduler gone", [](const QString&) { cupsSetServer("/nonexistent/cups.sock"); },
@@ -225,20 +223,20 @@ TEST_F(ThroughCups, AJobThatCupsDoesNotTakeIsAPrinterErrorAndSavesNothing)
         ExtraQueue extra(QStringLiteral("PostwainDoomed"));
         WizardDriver run;
         run.start();
-        run.walkToPrnForm();
+        run.walkTo(run.wizard.PrnForm);
         const QString name = extra.name();
         run.dialogs.answerPrint(true, [&c, name](QPrinter& printer) {
             printer.setOutputFormat(QPrinter::NativeFormat);
             printer.setPrinterName(name);
             c.betweenDialogAndPrint(name);
         });
-        run.click(run.wizard->PrnForm, "FinishBtn");
+        run.click(run.wizard.PrnForm, "FinishBtn");
         cupsSetServer(nullptr);
 
         EXPECT_EQ(run.dialogs.take(), (QStringList{"print", c.error}));
         EXPECT_FALSE(fileExists(settings::configFileName));
         EXPECT_EQ(run.quitRequests, 0);
-        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+        EXPECT_EQ(run.wizard.currentPage(), run.wizard.PrnForm);
     }
 }
 
@@ -248,13 +246,13 @@ TEST_F(ThroughCups, AStoppedQueueThatHoldsTheJobIsASuccess)
     ExtraQueue stopped(QStringLiteral("PostwainStopped"));
     ASSERT_TRUE(cupsCommand("cupsdisable", {stopped.name()}));
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     const QString name = stopped.name();
     driver.dialogs.answerPrint(true, [name](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(name);
     });
-    driver.click(driver.wizard->PrnForm, "FinishBtn");
+    driver.click(driver.wizard.PrnForm, "FinishBtn");
 
     EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
     EXPECT_TRUE(jobsPending(name)) << "the stopped queue holds the job";

@@ -10,8 +10,10 @@
 #include "settings/ConfigFile.h"
 #include "tests/print/FakePrinter.h"
 #include "tests/print/PdfTools.h"
-#include "tests/print/WizardDriver.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QDir>
 #include <QFrame>
@@ -45,7 +47,7 @@ protected:
             GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
     }
 
-    TPrnForm* page() const { return driver.wizard->PrnForm; }
+    print::TPrnForm* page() const { return driver.wizard.PrnForm; }
     platform::RadioGroup* orientation() const { return page()->Orientation; }
     platform::RadioGroup* position() const { return page()->Position; }
     void choose(platform::RadioGroup* group, int item)
@@ -70,9 +72,9 @@ protected:
 TEST_F(PrnFormTest, ControlsCarryTheirTextsPlacesAndTabOrder)
 {
     driver.start();
-    TPrnForm* form = page();
+    print::TPrnForm* form = page();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Envelope Orientation"));
-    EXPECT_EQ(form->size(), WizardPage::clientSizeFor({656, 280}));
+    EXPECT_EQ(form->size(), app::WizardPage::clientSizeFor({656, 280}));
     EXPECT_EQ(form->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(form->font().pixelSize(), 13);
     EXPECT_TRUE(form->font().bold());
@@ -157,7 +159,7 @@ TEST_F(PrnFormTest, RadioGroupItemIndexStaysWithinItsItems)
 TEST_F(PrnFormTest, FreshStartShowsVerticalAndRight)
 {
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     EXPECT_EQ(orientation()->itemIndex(), 0);
     EXPECT_EQ(position()->itemIndex(), 0);
     EXPECT_TRUE(orientation()->item(0)->isChecked());
@@ -168,7 +170,7 @@ TEST_F(PrnFormTest, StoredPositionBeyondTheItemsShowsLeftAndFinishStoresTwo)
 {
     writeSettingsFile([](settings::TConfigRec& c) { c.FeedPosition = 7; });
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     EXPECT_EQ(position()->itemIndex(), 2);
 
     driver.answerPrintToFile(pdfPath());
@@ -179,7 +181,7 @@ TEST_F(PrnFormTest, StoredPositionBeyondTheItemsShowsLeftAndFinishStoresTwo)
     settings::TConfigRec expected{};
     settings::ApplyDefaults(expected);
     expected.FeedPosition = 2;
-    EXPECT_EQ(readBytes(settings::configFileName), recordBytes(expected));
+    EXPECT_EQ(readBytes(settings::configFileName), bytesOf(expected));
 }
 
 TEST_F(PrnFormTest, NoSelectionIsStoredAndRefusedBeforeTheDialog)
@@ -204,17 +206,17 @@ TEST_F(PrnFormTest, NoSelectionIsStoredAndRefusedBeforeTheDialog)
         WizardDriver run;
         writeSettingsFile(c.stored);
         run.start();
-        run.walkToPrnForm();
-        TPrnForm* form = run.wizard->PrnForm;
+        run.walkTo(run.wizard.PrnForm);
+        print::TPrnForm* form = run.wizard.PrnForm;
         EXPECT_EQ(form->Orientation->itemIndex(), c.orientationShown);
         EXPECT_EQ(form->Position->itemIndex(), c.positionShown);
 
         run.click(form, "FinishBtn");
         EXPECT_EQ(run.dialogs.take(), (QStringList{"beep", QString::fromUtf8(c.alert)}));
-        EXPECT_EQ(run.wizard->IntroForm->Config.FeedOrientation, c.orientationShown);
-        EXPECT_EQ(run.wizard->IntroForm->Config.FeedPosition, c.positionShown);
+        EXPECT_EQ(run.wizard.IntroForm->Config.FeedOrientation, c.orientationShown);
+        EXPECT_EQ(run.wizard.IntroForm->Config.FeedPosition, c.positionShown);
         EXPECT_EQ(run.quitRequests, 0);
-        EXPECT_EQ(run.wizard->currentPage(), form);
+        EXPECT_EQ(run.wizard.currentPage(), form);
         // Called on its own, the print refuses before it reaches the printer.
         FakePrinterScript script;
         form->setPrinterFactory([&script](QPrinter&) -> std::unique_ptr<platform::Printer> {
@@ -237,21 +239,21 @@ TEST_F(PrnFormTest, NoSelectionIsStoredAndRefusedBeforeTheDialog)
 TEST_F(PrnFormTest, CancelledDialogKeepsTheChoiceInMemoryOnly)
 {
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     choose(position(), 2);
     driver.dialogs.answerPrint(false);
     driver.click(page(), "FinishBtn");
 
     EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
-    EXPECT_EQ(driver.wizard->IntroForm->Config.FeedPosition, 2);
+    EXPECT_EQ(driver.wizard.IntroForm->Config.FeedPosition, 2);
     EXPECT_FALSE(fileExists(settings::configFileName));
     EXPECT_FALSE(fileExists("env.pdf"));
     EXPECT_EQ(driver.quitRequests, 0);
-    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(driver.wizard.currentPage(), page());
 
     driver.click(page(), "BackBtn");
-    EXPECT_EQ(driver.wizard->currentPage(), driver.wizard->DetForm);
-    driver.click(driver.wizard->DetForm, "NextBtn");
+    EXPECT_EQ(driver.wizard.currentPage(), driver.wizard.DetForm);
+    driver.click(driver.wizard.DetForm, "NextBtn");
     EXPECT_EQ(position()->itemIndex(), 2);
 }
 
@@ -262,11 +264,11 @@ TEST_F(PrnFormTest, ChoiceLeftWithBackIsNotKept)
         c.FeedOrientation = 1;
     });
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     choose(position(), 2);
     choose(orientation(), 0);
     driver.click(page(), "BackBtn");
-    driver.click(driver.wizard->DetForm, "NextBtn");
+    driver.click(driver.wizard.DetForm, "NextBtn");
     EXPECT_EQ(position()->itemIndex(), 1);
     EXPECT_EQ(orientation()->itemIndex(), 1);
     EXPECT_TRUE(driver.dialogs.take().isEmpty());
@@ -275,7 +277,7 @@ TEST_F(PrnFormTest, ChoiceLeftWithBackIsNotKept)
 TEST_F(PrnFormTest, CancelEndsTheRunWithoutWriting)
 {
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     choose(position(), 2);
     driver.click(page(), "CancelBtn");
     EXPECT_EQ(driver.quitRequests, 1);
@@ -287,7 +289,7 @@ TEST_F(PrnFormTest, SettingsFileThatCannotBeCreatedLeavesThePrintAndThePage)
 {
     std::filesystem::create_directory(settings::configFileName);
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     driver.answerPrintToFile(pdfPath());
     driver.click(page(), "FinishBtn");
 
@@ -296,21 +298,13 @@ TEST_F(PrnFormTest, SettingsFileThatCannotBeCreatedLeavesThePrintAndThePage)
     ASSERT_TRUE(info.ok) << info.error.toStdString();
     EXPECT_EQ(info.pages, 1);
     EXPECT_EQ(driver.quitRequests, 0);
-    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(driver.wizard.currentPage(), page());
     EXPECT_TRUE(page()->isVisible());
     EXPECT_TRUE(std::filesystem::is_directory(settings::configFileName));
 }
 
 // File modes bind only an ordinary user; as root this skips itself.
-class PermissionsPrnForm : public PrnFormTest {
-protected:
-    void SetUp() override
-    {
-        PrnFormTest::SetUp();
-        if (fileModesIgnored())
-            GTEST_SKIP() << "file modes do not bind root; this runs again as an ordinary user";
-    }
-};
+class PermissionsPrnForm : public OrdinaryUserOnly<PrnFormTest> {};
 
 // A read-only settings file cannot be loaded (a load opens it for writing too), so the record
 // holds no settings; the save is then refused as for any file that may not be written, and
@@ -322,21 +316,21 @@ TEST_F(PermissionsPrnForm, ReadOnlySettingsFileIsReportedAtStartAndAtFinish)
     std::filesystem::permissions(settings::configFileName, std::filesystem::perms::owner_read);
     driver.start();
     EXPECT_EQ(driver.dialogs.take(), (QStringList{"error: File access denied"}));
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     driver.answerPrintToFile(pdfPath());
     driver.click(page(), "FinishBtn");
 
     EXPECT_EQ(driver.dialogs.take(), (QStringList{"print", "error: File access denied"}));
     EXPECT_TRUE(readPdfInfo(pdfPath()).ok);
     EXPECT_EQ(driver.quitRequests, 0);
-    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(driver.wizard.currentPage(), page());
     EXPECT_EQ(readBytes(settings::configFileName), before);
 }
 
 TEST_F(PrnFormTest, PrinterFailureSavesNothingAndALaterFinishPrints)
 {
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     const QString unwritable = QDir::current().absoluteFilePath(QStringLiteral("no/such/env.pdf"));
     driver.answerPrintToFile(unwritable);
     driver.click(page(), "FinishBtn");
@@ -345,7 +339,7 @@ TEST_F(PrnFormTest, PrinterFailureSavesNothingAndALaterFinishPrints)
               (QStringList{"print", "error: Cannot write the file \"" + unwritable + "\""}));
     EXPECT_FALSE(fileExists(settings::configFileName));
     EXPECT_EQ(driver.quitRequests, 0);
-    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(driver.wizard.currentPage(), page());
 
     // No document was left open: the next Finish prints and saves.
     driver.answerPrintToFile(pdfPath());
@@ -362,7 +356,7 @@ TEST_F(PrnFormTest, ASecondFinishOpensTheDialogOnThePrinterOfTheFirst)
 {
     std::filesystem::create_directory(settings::configFileName);
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     const QPrinter* first = nullptr;
     driver.dialogs.answerPrint(true, [this, &first](QPrinter& printer) {
         first = &printer;
@@ -433,19 +427,19 @@ TEST_F(PrnFormTest, AFileThatCannotBeWrittenWholeIsAPrinterError)
         SCOPED_TRACE(c.what);
         WizardDriver run;
         run.start();
-        run.walkToPrnForm();
+        run.walkTo(run.wizard.PrnForm);
         run.answerPrintToFile(c.path);
         {
             std::optional<FileSizeLimit> full;
             if (c.diskFull)
                 full.emplace(512);
-            run.click(run.wizard->PrnForm, "FinishBtn");
+            run.click(run.wizard.PrnForm, "FinishBtn");
         }
         EXPECT_EQ(run.dialogs.take(), (QStringList{"print", "error: " + c.error}));
         EXPECT_FALSE(fileExists(settings::configFileName));
         EXPECT_FALSE(fileExists("env.pdf")) << "the part written is removed";
         EXPECT_EQ(run.quitRequests, 0);
-        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+        EXPECT_EQ(run.wizard.currentPage(), run.wizard.PrnForm);
     }
 }
 
@@ -526,14 +520,14 @@ TEST_F(PrnFormTest, TheProgramsOwnFilesAndWhatIsNoRegularFileAreRefusedBeforePri
         SCOPED_TRACE(c.path.toStdString());
         WizardDriver run;
         run.start();
-        run.walkToPrnForm();
+        run.walkTo(run.wizard.PrnForm);
         run.answerPrintToFile(c.path);
-        run.click(run.wizard->PrnForm, "FinishBtn");
+        run.click(run.wizard.PrnForm, "FinishBtn");
         EXPECT_EQ(run.dialogs.take(), (QStringList{"print", "error: " + c.error}));
         EXPECT_EQ(run.dialogs.refusedFiles,
                   (QStringList{"Postwain.Cfg", "Address.Fil", "Return.Fil", "XXX.XXX"}));
         EXPECT_EQ(run.quitRequests, 0);
-        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+        EXPECT_EQ(run.wizard.currentPage(), run.wizard.PrnForm);
     }
     EXPECT_EQ(readBytes("Address.Fil"), book);
     EXPECT_EQ(readBytes("Return.Fil"), book);
@@ -556,14 +550,14 @@ TEST_F(PrnFormTest, FailuresOfThePrinterEndTheRunAtTheirStep)
         FakePrinterScript script;
         script.failAt = QString::fromLatin1(c.failAt);
         run.start();
-        run.wizard->PrnForm->setPrinterFactory(
+        run.wizard.PrnForm->setPrinterFactory(
             [&script](QPrinter&) -> std::unique_ptr<platform::Printer> {
                 return std::make_unique<FakePrinter>(script);
             });
-        run.wizard->DetForm->InstructionEdit->setText(QStringLiteral("Do Not Fold"));
-        run.walkToPrnForm();
+        run.wizard.DetForm->InstructionEdit->setText(QStringLiteral("Do Not Fold"));
+        run.walkTo(run.wizard.PrnForm);
         run.dialogs.answerPrint(true);
-        run.click(run.wizard->PrnForm, "FinishBtn");
+        run.click(run.wizard.PrnForm, "FinishBtn");
 
         EXPECT_EQ(run.dialogs.take(),
                   (QStringList{"print", QStringLiteral("error: The fake printer failed at ") +
@@ -572,7 +566,7 @@ TEST_F(PrnFormTest, FailuresOfThePrinterEndTheRunAtTheirStep)
         EXPECT_FALSE(script.steps.contains(QStringLiteral("end")));
         EXPECT_FALSE(fileExists(settings::configFileName));
         EXPECT_EQ(run.quitRequests, 0);
-        EXPECT_EQ(run.wizard->currentPage(), run.wizard->PrnForm);
+        EXPECT_EQ(run.wizard.currentPage(), run.wizard.PrnForm);
     }
 }
 
@@ -581,10 +575,10 @@ TEST_F(PrnFormTest, PrintEnvTakesEachInputFromItsPageAndDrawsInOrder)
     driver.start();
     useFakePrinter();
     // The worked example on the fake printer: 300 dpi, an offset of 75, 2400 x 3150 dots.
-    TRetForm* ret = driver.wizard->RetForm;
-    TAddrForm* addr = driver.wizard->AddrForm;
+    addressbook::TRetForm* ret = driver.wizard.RetForm;
+    addressbook::TAddrForm* addr = driver.wizard.AddrForm;
     // The address pages take their fonts from the settings when the walk shows them.
-    settings::TConfigRec& config = driver.wizard->IntroForm->Config;
+    settings::TConfigRec& config = driver.wizard.IntroForm->Config;
     config.RetFont.Name.assign("Liberation Serif");
     config.RetFont.Size = 12;
     config.AddrFont.Name.assign("Liberation Sans");
@@ -595,9 +589,9 @@ TEST_F(PrnFormTest, PrintEnvTakesEachInputFromItsPageAndDrawsInOrder)
     fake.widthByText = {{"Bob Receiver", 700}, {"22 High Street", 900}, {"York", 250}};
     ret->ReturnMemo->setPlainText(QStringLiteral("Ann Sender\n\n1 Low Road\nLeeds\n"));
     addr->AddressMemo->setPlainText(QStringLiteral("Bob Receiver\n22 High Street\n\nYork"));
-    driver.wizard->DetForm->InstructionEdit->setText(QStringLiteral("Do Not Fold"));
+    driver.wizard.DetForm->InstructionEdit->setText(QStringLiteral("Do Not Fold"));
 
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     choose(orientation(), 1);
     choose(position(), 1);
     driver.dialogs.answerPrint(true);
@@ -639,7 +633,7 @@ TEST_F(PrnFormTest, ClicksWhileThePageGoesToThePrinterDoNothing)
 {
     driver.start();
     useFakePrinter();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     bool clicked = false;
     fake.whileDrawing = [this, &clicked] {
         if (clicked)
@@ -656,7 +650,7 @@ TEST_F(PrnFormTest, ClicksWhileThePageGoesToThePrinterDoNothing)
     EXPECT_EQ(driver.dialogs.take(), QStringList{"print"});
     EXPECT_EQ(fake.documentsBegun, 1);
     EXPECT_EQ(fake.steps.back(), QStringLiteral("end"));
-    EXPECT_EQ(driver.wizard->currentPage(), page());
+    EXPECT_EQ(driver.wizard.currentPage(), page());
     EXPECT_EQ(driver.quitRequests, 1);
     EXPECT_EQ(readBytes(settings::configFileName), firstRunSettingsBytes());
 }
@@ -664,7 +658,7 @@ TEST_F(PrnFormTest, ClicksWhileThePageGoesToThePrinterDoNothing)
 TEST_F(PrnFormTest, WholeWizardPrintsOnePageWritesTheSettingsAndEnds)
 {
     driver.start();
-    driver.walkToPrnForm();
+    driver.walkTo(driver.wizard.PrnForm);
     driver.answerPrintToFile(pdfPath());
     driver.click(page(), "FinishBtn");
 

@@ -3,10 +3,9 @@
 #include "tests/reliability/FaultActions.h"
 
 #include "addressbook/AddrBook.h"
-#include "addressbook/AddrUnit.h"
-#include "addressbook/RetUnit.h"
-#include "app/IntroUnit.h"
-#include "size/SizeUnit.h"
+#include "addressbook/AddressPage.h"
+#include "tests/support/AddressPages.h"
+#include "tests/support/Records.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,70 +20,17 @@
 
 using addressbook::TAddrRec;
 using platform::FileStep;
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-// What sets the two pages apart, as far as these actions go.
-struct BookPage {
-    const char* label;
-    const char* testLabel;
-    const char* book;
-    const char* memo;
-    const char* choice;
-    const char* save;
-    const char* recordCaption;
-    WizardPage* (*page)(Wizard&);
-    std::int32_t (*current)(Wizard&);
-    // Brings a fresh wizard to the page before this one, whose Next shows this one.
-    void (*reachPrevious)(ActionWorld&);
-};
+// The actions of each page, from the record at index 1 or a fresh page.
+const AddressPageNames* const bookPages[] = {&recipientPage, &returnPage};
 
-void reachSizePage(ActionWorld& world)
+// Brings a fresh wizard to the page before this one, whose Next shows this one.
+void reachPrevious(const AddressPageNames& p, WizardDriver& world)
 {
-    world.wizard->start();
-    world.click(world.wizard->IntroForm, "NextBtn");
-}
-
-const BookPage recipientPage{
-    "recipient page",
-    "Recipient",
-    addressbook::addressBookName,
-    "AddressMemo",
-    "AddrChoice",
-    "SaveBtn",
-    "Address (Record #",
-    [](Wizard& w) -> WizardPage* { return w.AddrForm; },
-    [](Wizard& w) { return w.AddrForm->CurAddrRec; },
-    reachSizePage,
-};
-
-const BookPage returnPage{
-    "return-address page",
-    "Return",
-    addressbook::returnBookName,
-    "ReturnMemo",
-    "RetChoice",
-    "Button1",
-    "Return Address (Record #",
-    [](Wizard& w) -> WizardPage* { return w.RetForm; },
-    [](Wizard& w) { return w.RetForm->CurRetRec; },
-    [](ActionWorld& world) {
-        reachSizePage(world);
-        world.click(world.wizard->SizeForm, "NextBtn");
-    },
-};
-
-const BookPage* const bookPages[] = {&recipientPage, &returnPage};
-
-Bytes recordBytes(std::initializer_list<const char*> lines)
-{
-    TAddrRec record{};
-    std::size_t slot = 0;
-    for (const char* line : lines)
-        (record.*addressbook::addrLines[slot++]).assign(line);
-    const auto* p = reinterpret_cast<const unsigned char*>(&record);
-    return {p, p + sizeof record};
+    world.start();
+    world.walkTo(p.previous(world.wizard));
 }
 
 const Bytes ann = recordBytes({"Ann Archer", "1 Arrow Lane"});
@@ -92,14 +38,6 @@ const Bytes bob = recordBytes({"Bob Baker", "2 Bread Street", "Bakersfield"});
 const Bytes cy = recordBytes({"Cy Cooper", "3 Cask Road"});
 const Bytes added = recordBytes({"Dee Dyer", "4 Dye Works"});
 constexpr std::size_t recordSize = sizeof(TAddrRec);
-
-Bytes join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 const Bytes threeRecords = join({ann, bob, cy});
 const QStringList threeChoices{"Ann Archer", "Bob Baker", "Cy Cooper"};
@@ -114,9 +52,9 @@ struct PageView {
     std::int32_t current;
     bool shown;
 
-    static PageView of(const BookPage& bookPage, Wizard& wizard)
+    static PageView of(const AddressPageNames& bookPage, const app::Wizard& wizard)
     {
-        WizardPage* page = bookPage.page(wizard);
+        app::WizardPage* page = bookPage.page(wizard);
         auto* choice = page->findChild<QComboBox*>(QString::fromLatin1(bookPage.choice));
         PageView view;
         view.memo =
@@ -142,18 +80,18 @@ std::ostream& operator<<(std::ostream& out, const PageView& v)
 
 // The page, shown after its book was listed, shows the record at index 1 with the user's
 // own text typed over it.
-void showSecondRecordEdited(const BookPage& bookPage, ActionWorld& world)
+void showSecondRecordEdited(const AddressPageNames& bookPage, WizardDriver& world)
 {
     writeBytes(bookPage.book, threeRecords);
-    bookPage.reachPrevious(world);
-    world.click(world.wizard->currentPage(), "NextBtn");
-    world.click(bookPage.page(*world.wizard), "DownBtn");
+    reachPrevious(bookPage, world);
+    world.click(world.wizard.currentPage(), "NextBtn");
+    world.click(bookPage.page(world.wizard), "DownBtn");
 }
 
-void typeIntoMemo(const BookPage& bookPage, ActionWorld& world, const QString& text)
+void typeIntoMemo(const AddressPageNames& bookPage, WizardDriver& world, const QString& text)
 {
-    auto* memo = bookPage.page(*world.wizard)
-                     ->findChild<QPlainTextEdit*>(QString::fromLatin1(bookPage.memo));
+    auto* memo =
+        bookPage.page(world.wizard)->findChild<QPlainTextEdit*>(QString::fromLatin1(bookPage.memo));
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
@@ -175,30 +113,30 @@ void expectOldBookOrWithRecord(const Bytes& old, const Bytes& book, const Bytes&
         << "after the old records comes something other than the new one";
 }
 
-FaultAction listAction(const BookPage& p)
+FaultAction listAction(const AddressPageNames& p)
 {
     FaultAction action;
     action.name = std::string("list (") + p.label + " activation)";
-    action.testName = std::string("List") + p.testLabel;
-    action.prepare = [&p](ActionWorld& world) {
+    action.testName = std::string("List") + p.name;
+    action.prepare = [&p](WizardDriver& world) {
         writeBytes(p.book, threeRecords);
-        p.reachPrevious(world);
+        reachPrevious(p, world);
     };
-    action.perform = [](ActionWorld& world) {
-        world.click(world.wizard->currentPage(), "NextBtn");
+    action.perform = [](WizardDriver& world) {
+        world.click(world.wizard.currentPage(), "NextBtn");
     };
-    action.check = [&p](ActionWorld& world, const FailedStep& failed) {
+    action.check = [&p](WizardDriver& world, const FailedStep& failed) {
         EXPECT_EQ(FileSnapshot::take(), failed.before) << "listing changed a file";
-        const PageView view = PageView::of(p, *world.wizard);
+        const PageView view = PageView::of(p, world.wizard);
         EXPECT_TRUE(view.shown);
         // The memo is emptied before the book is listed; the record is not shown.
         EXPECT_EQ(view.memo, QString()) << view;
         EXPECT_TRUE(view.choices.isEmpty() || view.choices == threeChoices) << view;
     };
-    action.retry = [&p](ActionWorld& world) {
-        world.click(p.page(*world.wizard), "BackBtn");
-        world.click(world.wizard->currentPage(), "NextBtn");
-        const PageView view = PageView::of(p, *world.wizard);
+    action.retry = [&p](WizardDriver& world) {
+        world.click(p.page(world.wizard), "BackBtn");
+        world.click(world.wizard.currentPage(), "NextBtn");
+        const PageView view = PageView::of(p, world.wizard);
         EXPECT_EQ(view.memo, QStringLiteral("Ann Archer\n1 Arrow Lane")) << view;
         EXPECT_EQ(view.choices, threeChoices);
     };
@@ -209,7 +147,7 @@ FaultAction listAction(const BookPage& p)
 struct ReadWay {
     const char* label;
     const char* testLabel;
-    void (*perform)(const BookPage&, ActionWorld&);
+    void (*perform)(const AddressPageNames&, WizardDriver&);
     // The choice list's selection after a failure.
     int selected;
     const char* shownByRetry;
@@ -217,33 +155,37 @@ struct ReadWay {
 
 const ReadWay readWays[] = {
     {"Next Addr", "Next",
-     [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "DownBtn"); },
+     [](const AddressPageNames& p, WizardDriver& world) {
+         world.click(p.page(world.wizard), "DownBtn");
+     },
      1, "Cy Cooper\n3 Cask Road"},
     {"Prev Addr", "Prev",
-     [](const BookPage& p, ActionWorld& world) { world.click(p.page(*world.wizard), "UpBtn"); }, 1,
-     "Ann Archer\n1 Arrow Lane"},
+     [](const AddressPageNames& p, WizardDriver& world) {
+         world.click(p.page(world.wizard), "UpBtn");
+     },
+     1, "Ann Archer\n1 Arrow Lane"},
     {"a choice from the list", "Choice",
-     [](const BookPage& p, ActionWorld& world) {
-         auto* choice = p.page(*world.wizard)->findChild<QComboBox*>(QString::fromLatin1(p.choice));
+     [](const AddressPageNames& p, WizardDriver& world) {
+         auto* choice = p.page(world.wizard)->findChild<QComboBox*>(QString::fromLatin1(p.choice));
          // The user picks the item below the selected one, or above it at the last.
          QTest::keyClick(choice, choice->currentIndex() < 2 ? Qt::Key_Down : Qt::Key_Up);
      },
      2, "Bob Baker\n2 Bread Street\nBakersfield"},
 };
 
-FaultAction readAction(const BookPage& p, const ReadWay& way)
+FaultAction readAction(const AddressPageNames& p, const ReadWay& way)
 {
     FaultAction action;
     action.name = std::string("read (") + way.label + " on the " + p.label + ")";
-    action.testName = std::string("Read") + way.testLabel + p.testLabel;
-    action.prepare = [&p](ActionWorld& world) {
+    action.testName = std::string("Read") + way.testLabel + p.name;
+    action.prepare = [&p](WizardDriver& world) {
         showSecondRecordEdited(p, world);
         typeIntoMemo(p, world, QStringLiteral(" and more"));
     };
-    action.perform = [&p, &way](ActionWorld& world) { way.perform(p, world); };
-    action.check = [&p, &way](ActionWorld& world, const FailedStep& failed) {
+    action.perform = [&p, &way](WizardDriver& world) { way.perform(p, world); };
+    action.check = [&p, &way](WizardDriver& world, const FailedStep& failed) {
         EXPECT_EQ(FileSnapshot::take(), failed.before) << "reading changed a file";
-        const PageView view = PageView::of(p, *world.wizard);
+        const PageView view = PageView::of(p, world.wizard);
         EXPECT_TRUE(view.shown);
         // The read fails before the memo is emptied: the page keeps what it showed, and
         // neither Del Addr nor the caption is updated. The index stays on the record that
@@ -252,34 +194,34 @@ FaultAction readAction(const BookPage& p, const ReadWay& way)
             << view;
         EXPECT_EQ(view.choices, threeChoices);
         EXPECT_EQ(view.selected, way.selected) << view;
-        EXPECT_EQ(view.caption, QString::fromLatin1(p.recordCaption) + "2)");
+        EXPECT_EQ(view.caption, p.recordCaption(2));
         EXPECT_EQ(view.current, 1) << view;
     };
-    action.retry = [&p, &way](ActionWorld& world) {
+    action.retry = [&p, &way](WizardDriver& world) {
         way.perform(p, world);
-        EXPECT_EQ(PageView::of(p, *world.wizard).memo, QString::fromLatin1(way.shownByRetry));
+        EXPECT_EQ(PageView::of(p, world.wizard).memo, QString::fromLatin1(way.shownByRetry));
     };
     return action;
 }
 
-FaultAction appendAction(const BookPage& p, bool bookExists)
+FaultAction appendAction(const AddressPageNames& p, bool bookExists)
 {
     FaultAction action;
     action.name =
         std::string("append (Save Addr on the ") + p.label + (bookExists ? ")" : ", no book yet)");
-    action.testName = std::string("Append") + p.testLabel + (bookExists ? "" : "NewBook");
-    action.prepare = [&p, bookExists](ActionWorld& world) {
+    action.testName = std::string("Append") + p.name + (bookExists ? "" : "NewBook");
+    action.prepare = [&p, bookExists](WizardDriver& world) {
         if (bookExists) {
             showSecondRecordEdited(p, world);
         } else {
-            p.reachPrevious(world);
-            world.click(world.wizard->currentPage(), "NextBtn");
+            reachPrevious(p, world);
+            world.click(world.wizard.currentPage(), "NextBtn");
         }
-        world.click(p.page(*world.wizard), "ClearBtn");
+        world.click(p.page(world.wizard), "ClearBtn");
         typeIntoMemo(p, world, QStringLiteral("Dee Dyer\n\n4 Dye Works"));
     };
-    action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), p.save); };
-    action.check = [&p, bookExists](ActionWorld& world, const FailedStep& failed) {
+    action.perform = [&p](WizardDriver& world) { world.click(p.page(world.wizard), p.save); };
+    action.check = [&p, bookExists](WizardDriver& world, const FailedStep& failed) {
         const Bytes old = bookExists ? threeRecords : Bytes{};
         const Bytes book = readBytes(p.book);
         EXPECT_TRUE(bookExists || fileExists(p.book) || !failed.after(FileStep::Create));
@@ -293,7 +235,7 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
             EXPECT_EQ(book, old) << "a failed append left bytes in the book";
         }
 
-        const PageView view = PageView::of(p, *world.wizard);
+        const PageView view = PageView::of(p, world.wizard);
         EXPECT_TRUE(view.shown);
         EXPECT_EQ(view.memo, QStringLiteral("Dee Dyer\n\n4 Dye Works")) << view;
         EXPECT_FALSE(view.delEnabled) << "Del Addr is enabled only by a save that succeeds";
@@ -304,8 +246,8 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
         }
         EXPECT_TRUE(view.current == oldCount || view.current == (bookExists ? 1 : 0)) << view;
     };
-    action.retry = [&p, bookExists](ActionWorld& world) {
-        world.click(p.page(*world.wizard), p.save);
+    action.retry = [&p, bookExists](WizardDriver& world) {
+        world.click(p.page(world.wizard), p.save);
         const Bytes book = readBytes(p.book);
         const Bytes old = bookExists ? threeRecords : Bytes{};
         EXPECT_TRUE(book == join({old, added}) || book == join({old, added, added}))
@@ -318,21 +260,21 @@ FaultAction appendAction(const BookPage& p, bool bookExists)
 // is not ours: the delete removes the name and makes it anew, never writing into that file.
 const Bytes notOurs = {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
 
-FaultAction deleteAction(const BookPage& p, bool staleScratch)
+FaultAction deleteAction(const AddressPageNames& p, bool staleScratch)
 {
     FaultAction action;
     action.name = std::string("delete (Del Addr on the ") + p.label +
                   (staleScratch ? ", a stale scratch file linked to another file)" : ")");
-    action.testName = std::string("Delete") + p.testLabel + (staleScratch ? "StaleScratch" : "");
-    action.prepare = [&p, staleScratch](ActionWorld& world) {
+    action.testName = std::string("Delete") + p.name + (staleScratch ? "StaleScratch" : "");
+    action.prepare = [&p, staleScratch](WizardDriver& world) {
         showSecondRecordEdited(p, world);
         if (staleScratch) {
             writeBytes("Other.Fil", notOurs);
             std::filesystem::create_hard_link("Other.Fil", addressbook::scratchFileName);
         }
     };
-    action.perform = [&p](ActionWorld& world) { world.click(p.page(*world.wizard), "DelBtn"); };
-    action.check = [&p](ActionWorld& world, const FailedStep& failed) {
+    action.perform = [&p](WizardDriver& world) { world.click(p.page(world.wizard), "DelBtn"); };
+    action.check = [&p](WizardDriver& world, const FailedStep& failed) {
         // Never without a book: the old one or the new one stands under the book's name.
         const Bytes book = readBytes(p.book);
         const bool deleted = book == join({ann, cy});
@@ -350,7 +292,7 @@ FaultAction deleteAction(const BookPage& p, bool staleScratch)
             EXPECT_TRUE(name == addressbook::scratchFileName || after.files.count(name))
                 << "a delete removed " << name;
 
-        const PageView view = PageView::of(p, *world.wizard);
+        const PageView view = PageView::of(p, world.wizard);
         EXPECT_TRUE(view.shown);
         if (!deleted) {
             // A failed delete leaves the page as it was.
@@ -373,11 +315,11 @@ FaultAction deleteAction(const BookPage& p, bool staleScratch)
         return failed.kind() == FileStep::Flush && failed.after(FileStep::Rename) &&
                failed.index == failed.indexOf(FileStep::Rename) + 1;
     };
-    action.retry = [&p](ActionWorld& world) {
+    action.retry = [&p](WizardDriver& world) {
         // Del Addr again takes the record that the page shows, and no other.
-        const PageView view = PageView::of(p, *world.wizard);
+        const PageView view = PageView::of(p, world.wizard);
         const Bytes before = readBytes(p.book);
-        world.click(p.page(*world.wizard), "DelBtn");
+        world.click(p.page(world.wizard), "DelBtn");
         EXPECT_FALSE(fileExists(addressbook::scratchFileName));
         Bytes expected = before;
         // With no record on show (its read failed), nothing is deleted.
@@ -398,7 +340,7 @@ FaultAction deleteAction(const BookPage& p, bool staleScratch)
 std::vector<FaultAction> bookActions()
 {
     std::vector<FaultAction> actions;
-    for (const BookPage* page : bookPages) {
+    for (const AddressPageNames* page : bookPages) {
         actions.push_back(listAction(*page));
         for (const ReadWay& way : readWays)
             actions.push_back(readAction(*page, way));

@@ -5,6 +5,7 @@
 #include "addressbook/AddrBook.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/reliability/KillFigures.h"
+#include "tests/support/Records.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -19,19 +20,15 @@
 #include <unistd.h>
 
 using addressbook::TAddrRec;
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
 const char* const book = addressbook::returnBookName;
 
-Bytes recordBytes(const std::string& firstLine)
+// The record of an address whose first line is `firstLine`.
+Bytes addressOf(const std::string& firstLine)
 {
-    TAddrRec record{};
-    record.Line1.assign(firstLine);
-    record.Line2.assign("Second line of " + firstLine);
-    const auto* p = reinterpret_cast<const unsigned char*>(&record);
-    return {p, p + sizeof record};
+    return recordBytes({firstLine, "Second line of " + firstLine});
 }
 
 TAddrRec recordOf(const Bytes& bytes)
@@ -41,28 +38,20 @@ TAddrRec recordOf(const Bytes& bytes)
     return record;
 }
 
-Bytes join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-const Bytes first = recordBytes("Ann"), second = recordBytes("Bob"), third = recordBytes("Cy");
+const Bytes first = addressOf("Ann"), second = addressOf("Bob"), third = addressOf("Cy");
 const Bytes oldBook = join({first, second, third});
-const Bytes added = recordBytes("Dee");
+const Bytes added = addressOf("Dee");
 const Bytes appended = join({first, second, third, added});
 const Bytes withoutSecond = join({first, third});
-const std::vector<TAddrRec> imported{recordOf(recordBytes("Eve")), recordOf(recordBytes("Fay"))};
-const Bytes withImported = join({first, second, third, recordBytes("Eve"), recordBytes("Fay")});
+const std::vector<TAddrRec> imported{recordOf(addressOf("Eve")), recordOf(addressOf("Fay"))};
+const Bytes withImported = join({first, second, third, addressOf("Eve"), addressOf("Fay")});
 
 // The old book, possibly with part of the new record after it.
-bool oldWithPartOf(const Bytes& book, const Bytes& old, const Bytes& record)
+bool oldWithPartOf(const Bytes& now, const Bytes& old, const Bytes& record)
 {
-    return book.size() >= old.size() && book.size() < old.size() + record.size() &&
-           std::equal(old.begin(), old.end(), book.begin()) &&
-           std::equal(book.begin() + long(old.size()), book.end(), record.begin());
+    return now.size() >= old.size() && now.size() < old.size() + record.size() &&
+           std::equal(old.begin(), old.end(), now.begin()) &&
+           std::equal(now.begin() + long(old.size()), now.end(), record.begin());
 }
 
 void expectKilled(int status)

@@ -4,6 +4,7 @@
 #include "settings/ConfigFile.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/reliability/KillFigures.h"
+#include "tests/support/Records.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -19,12 +20,6 @@
 using settings::TConfigRec;
 
 namespace {
-
-std::vector<unsigned char> bytesOf(const TConfigRec& config)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
 
 TConfigRec settingsNumbered(int n)
 {

@@ -3,9 +3,7 @@
 
 #include "app/IntroUnit.h"
 #include "size/SizeUnit.h"
-
-#include <QPushButton>
-#include <QTest>
+#include "tests/support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +13,6 @@
 
 namespace fs = std::filesystem;
 using platform::FileStep;
-
-ActionWorld::ActionWorld()
-    : wizard(std::make_unique<Wizard>(WizardServices{dialogs, [this] { ++quitRequests; }}))
-{
-}
-
-ActionWorld::~ActionWorld()
-{
-    wizard.reset();
-}
-
-void ActionWorld::click(QWidget* page, const char* buttonName)
-{
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(buttonName));
-    ASSERT_NE(button, nullptr) << buttonName;
-    ASSERT_TRUE(page->isVisible()) << page->objectName().toStdString() << " is not shown";
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 FileSnapshot FileSnapshot::take()
 {
@@ -59,20 +39,13 @@ int FailedStep::indexOf(FileStep kind, int occurrence) const
 
 namespace {
 
-std::vector<unsigned char> bytesOf(const settings::TConfigRec& config)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
-
 // A settings file as a print leaves it: not the defaults, so that a load shows.
-std::vector<unsigned char> printedSettings()
+Bytes printedSettings()
 {
-    settings::TConfigRec config{};
-    settings::ApplyDefaults(config);
+    settings::TConfigRec config = firstRunSettings();
     config.AddrFont.Name.assign("Times New Roman");
     config.AddrFont.Size = 14;
-    config.RetFont.Style = settings::fsBold;
+    config.RetFont.Style = platform::fsBold;
     config.AddrRecNo = 1;
     config.RetRecNo = 2;
     config.FeedOrientation = 1;
@@ -87,15 +60,15 @@ FaultAction loadAction()
     FaultAction action;
     action.name = "load (welcome page activation)";
     action.testName = "Load";
-    action.prepare = [](ActionWorld&) { writeBytes("Postwain.Cfg", printedSettings()); };
-    action.perform = [](ActionWorld& world) { world.wizard->start(); };
-    action.check = [](ActionWorld& world, const FailedStep& failed) {
+    action.prepare = [](WizardDriver&) { writeBytes("Postwain.Cfg", printedSettings()); };
+    action.perform = [](WizardDriver& world) { world.start(); };
+    action.check = [](WizardDriver& world, const FailedStep& failed) {
         EXPECT_EQ(FileSnapshot::take(), failed.before) << "a load changed a file";
-        EXPECT_EQ(world.wizard->currentPage(), world.wizard->IntroForm);
-        EXPECT_TRUE(world.wizard->IntroForm->isVisible());
+        EXPECT_EQ(world.wizard.currentPage(), world.wizard.IntroForm);
+        EXPECT_TRUE(world.wizard.IntroForm->isVisible());
         // The bytes read replace the first bytes of the record; the others keep what they
         // held, at the first activation nothing but zeros.
-        const auto config = bytesOf(world.wizard->IntroForm->Config);
+        const auto config = bytesOf(world.wizard.IntroForm->Config);
         const auto file = printedSettings();
         std::size_t taken = 0;
         while (taken < config.size() && config[taken] == file[taken])
@@ -105,11 +78,11 @@ FaultAction loadAction()
         })) << "the record holds bytes that are neither the file's nor the ones it held";
         EXPECT_EQ(world.quitRequests, 0);
     };
-    action.retry = [](ActionWorld& world) {
+    action.retry = [](WizardDriver& world) {
         // Next and then Back on the size page show the welcome page again, which loads again.
-        world.click(world.wizard->IntroForm, "NextBtn");
-        world.click(world.wizard->SizeForm, "BackBtn");
-        EXPECT_EQ(bytesOf(world.wizard->IntroForm->Config), printedSettings());
+        world.click(world.wizard.IntroForm, "NextBtn");
+        world.click(world.wizard.SizeForm, "BackBtn");
+        EXPECT_EQ(bytesOf(world.wizard.IntroForm->Config), printedSettings());
     };
     return action;
 }

@@ -1,41 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/Wizard.h"
 #include "platform/core/FileFaults.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QStringList>
-
-#include <ostream>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-class QWidget;
-
-// Shows texts as text in the tests' messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-// A fresh working directory and a fresh wizard for one run of an action.
-struct ActionWorld {
-    ActionWorld();
-    ~ActionWorld();
-
-    void click(QWidget* page, const char* buttonName);
-
-    ScopedWorkDir dir;
-    FakeDialogs dialogs;
-    int quitRequests = 0;
-    std::unique_ptr<Wizard> wizard;
-};
 
 // The files of the working directory, byte for byte; directories and links by kind.
 struct FileSnapshot {
@@ -73,18 +49,19 @@ struct FailedStep {
     }
 };
 
-// A user action that touches files. `prepare` lays out the files and brings the wizard to
-// the page of the action without faults; `perform` is the action itself, run under the
+// A user action that touches files, each run in a fresh working directory with a fresh
+// wizard. `prepare` lays out the files and brings the wizard to the page of the action
+// without faults; `perform` is the action itself, run under the
 // seam; `check` tests the promises after a failure at the given step; `retry`, when set,
 // repeats the action without faults, which must then show no error. An action of several
 // handlers goes on after a failing one, as the user would.
 struct FaultAction {
     std::string name;
     std::string testName;
-    std::function<void(ActionWorld&)> prepare;
-    std::function<void(ActionWorld&)> perform;
-    std::function<void(ActionWorld&, const FailedStep&)> check;
-    std::function<void(ActionWorld&)> retry;
+    std::function<void(WizardDriver&)> prepare;
+    std::function<void(WizardDriver&)> perform;
+    std::function<void(WizardDriver&, const FailedStep&)> check;
+    std::function<void(WizardDriver&)> retry;
     // The action is one handler, which the error ends: nothing is shown after the error box.
     bool endsAtTheError = true;
     // Steps whose failure the action deliberately does not report, once what it promised

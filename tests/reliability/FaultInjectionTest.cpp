@@ -137,15 +137,16 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
     // The run without faults: it must succeed, and it tells the steps.
     std::vector<FileStep> steps;
     {
-        ActionWorld world;
+        ScopedWorkDir dir;
+        WizardDriver world;
         action.prepare(world);
         StepFaults counter;
         {
             platform::ScopedFileFaults seam(counter);
             action.perform(world);
         }
-        ASSERT_TRUE(errorsIn(world.dialogs.shown).isEmpty())
-            << action.name << ": " << world.dialogs.shown.join(" | ").toStdString();
+        ASSERT_TRUE(errorsIn(world.dialogs.shown()).isEmpty())
+            << action.name << ": " << world.dialogs.shown().join(" | ").toStdString();
         steps = counter.seen;
     }
     ASSERT_FALSE(steps.empty()) << action.name << " touches no file";
@@ -161,9 +162,10 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
     const auto failingRun = [&](std::size_t index, const FaultCase& faultCase,
                                 std::optional<std::size_t> cleanup) {
         const FileStep kind = steps[index];
-        ActionWorld world;
+        ScopedWorkDir dir;
+        WizardDriver world;
         action.prepare(world);
-        world.dialogs.take();
+        world.dialogs.forgetSetUp();
         const FileSnapshot before = FileSnapshot::take();
         const int descriptors = openDescriptorCount();
 
@@ -202,8 +204,8 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
         if (action.retry) {
             // The failure left nothing behind that stops the user from trying again.
             action.retry(world);
-            EXPECT_TRUE(errorsIn(world.dialogs.shown).isEmpty())
-                << "the retry failed: " << world.dialogs.shown.join(" | ").toStdString();
+            EXPECT_TRUE(errorsIn(world.dialogs.shown()).isEmpty())
+                << "the retry failed: " << world.dialogs.shown().join(" | ").toStdString();
             EXPECT_EQ(openDescriptorCount(), descriptors);
         }
         return faults.seen;
@@ -234,6 +236,6 @@ TEST_P(FaultInjection, EveryStepFailingInTurn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, FaultInjection, ::testing::ValuesIn(faultActions()),
-                         [](const ::testing::TestParamInfo<const FaultAction*>& info) {
-                             return info.param->testName;
+                         [](const ::testing::TestParamInfo<const FaultAction*>& row) {
+                             return row.param->testName;
                          });

@@ -9,29 +9,22 @@
 #include "print/PrnUnit.h"
 #include "settings/ConfigFile.h"
 #include "size/SizeUnit.h"
+#include "tests/support/Records.h"
 
-#include <QPrinter>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 using platform::FileStep;
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
 const char* const printout = "envelope.pdf";
 
-Bytes bytesOf(const settings::TConfigRec& config)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
-
 // The settings of an earlier run, which every page changes when it is passed with Next.
 Bytes earlierSettings()
 {
-    settings::TConfigRec config{};
-    settings::ApplyDefaults(config);
+    settings::TConfigRec config = firstRunSettings();
     config.SizeIndex = 5;
     config.FeedOrientation = 1;
     config.FeedPosition = 2;
@@ -43,48 +36,23 @@ Bytes earlierSettings()
 const char* const recipientBook = "Address.Fil";
 const char* const returnBook = "Return.Fil";
 
-// A book of 357-byte records, each of a first line and "Somewhere" in the second slot.
-Bytes book(std::initializer_list<std::string> firstLines)
+void answerPrintToFile(WizardDriver& world)
 {
-    Bytes bytes;
-    for (const std::string& line : firstLines) {
-        Bytes record(357, 0);
-        record[0] = static_cast<unsigned char>(line.size());
-        std::copy(line.begin(), line.end(), record.begin() + 1);
-        const std::string second = "Somewhere";
-        record[51] = static_cast<unsigned char>(second.size());
-        std::copy(second.begin(), second.end(), record.begin() + 52);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
+    world.answerPrintToFile(QDir::current().absoluteFilePath(QString::fromLatin1(printout)));
 }
 
-void answerPrintToFile(ActionWorld& world)
+void walkToFinish(WizardDriver& world)
 {
-    const QString path = QString::fromStdString((world.dir.path() / printout).string());
-    world.dialogs.answerPrint(true, [path](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-    });
-}
-
-void walkToFinish(ActionWorld& world)
-{
-    world.wizard->start();
-    for (WizardPage* page : {static_cast<WizardPage*>(world.wizard->IntroForm),
-                             static_cast<WizardPage*>(world.wizard->SizeForm),
-                             static_cast<WizardPage*>(world.wizard->AddrForm),
-                             static_cast<WizardPage*>(world.wizard->RetForm),
-                             static_cast<WizardPage*>(world.wizard->DetForm)})
-        world.click(page, "NextBtn");
+    world.start();
+    world.walkTo(world.wizard.PrnForm);
 }
 
 // The settings file after a save that failed at that step: the old settings until the new
 // file has replaced them by rename, the new ones after that; never anything else.
-void expectOldOrNewSettings(ActionWorld& world, const FailedStep& failed)
+void expectOldOrNewSettings(WizardDriver& world, const FailedStep& failed)
 {
     const Bytes file = readBytes(settings::configFileName);
-    const Bytes written = bytesOf(world.wizard->IntroForm->Config);
+    const Bytes written = bytesOf(world.wizard.IntroForm->Config);
     const bool renamed = failed.after(FileStep::Rename);
     EXPECT_EQ(file, renamed ? written : earlierSettings())
         << (renamed ? "the new settings were lost" : "a failed save changed the old settings");
@@ -96,25 +64,25 @@ FaultAction saveAction()
     FaultAction action;
     action.name = "save (Finish on the orientation page)";
     action.testName = "Save";
-    action.prepare = [](ActionWorld& world) {
+    action.prepare = [](WizardDriver& world) {
         writeBytes(settings::configFileName, earlierSettings());
         walkToFinish(world);
         answerPrintToFile(world);
     };
-    action.perform = [](ActionWorld& world) { world.click(world.wizard->PrnForm, "FinishBtn"); };
-    action.check = [](ActionWorld& world, const FailedStep& failed) {
+    action.perform = [](WizardDriver& world) { world.click(world.wizard.PrnForm, "FinishBtn"); };
+    action.check = [](WizardDriver& world, const FailedStep& failed) {
         expectOldOrNewSettings(world, failed);
         // The envelope was printed; the program does not end and stays on the page.
         EXPECT_TRUE(fileExists(printout));
         EXPECT_EQ(world.quitRequests, 0);
-        EXPECT_EQ(world.wizard->currentPage(), world.wizard->PrnForm);
-        EXPECT_TRUE(world.wizard->PrnForm->isVisible());
+        EXPECT_EQ(world.wizard.currentPage(), world.wizard.PrnForm);
+        EXPECT_TRUE(world.wizard.PrnForm->isVisible());
     };
-    action.retry = [](ActionWorld& world) {
+    action.retry = [](WizardDriver& world) {
         answerPrintToFile(world);
-        world.click(world.wizard->PrnForm, "FinishBtn");
+        world.click(world.wizard.PrnForm, "FinishBtn");
         EXPECT_EQ(world.quitRequests, 1);
-        EXPECT_EQ(readBytes(settings::configFileName), bytesOf(world.wizard->IntroForm->Config));
+        EXPECT_EQ(readBytes(settings::configFileName), bytesOf(world.wizard.IntroForm->Config));
     };
     return action;
 }
@@ -127,24 +95,24 @@ FaultAction wholeRunAction()
     action.name = "Finish run (start to Finish, both books listed)";
     action.testName = "WholeRun";
     action.endsAtTheError = false;
-    action.prepare = [](ActionWorld& world) {
+    action.prepare = [](WizardDriver& world) {
         writeBytes(settings::configFileName, earlierSettings());
-        writeBytes(recipientBook, book({"Ann", "Bob"}));
-        writeBytes(returnBook, book({"Home", "Office", "Shop"}));
+        writeBytes(recipientBook, bookOf({"Ann", "Bob"}, "Somewhere"));
+        writeBytes(returnBook, bookOf({"Home", "Office", "Shop"}, "Somewhere"));
         answerPrintToFile(world);
     };
-    action.perform = [](ActionWorld& world) {
+    action.perform = [](WizardDriver& world) {
         walkToFinish(world);
-        world.click(world.wizard->PrnForm, "FinishBtn");
+        world.click(world.wizard.PrnForm, "FinishBtn");
     };
-    action.check = [](ActionWorld& world, const FailedStep& failed) {
-        EXPECT_EQ(readBytes(recipientBook), book({"Ann", "Bob"}));
-        EXPECT_EQ(readBytes(returnBook), book({"Home", "Office", "Shop"}));
+    action.check = [](WizardDriver& world, const FailedStep& failed) {
+        EXPECT_EQ(readBytes(recipientBook), bookOf({"Ann", "Bob"}, "Somewhere"));
+        EXPECT_EQ(readBytes(returnBook), bookOf({"Home", "Office", "Shop"}, "Somewhere"));
         EXPECT_TRUE(fileExists(printout));
         const QStringList& shown = failed.shown;
         const bool inTheSave = shown.indexOf(QStringLiteral("print")) >= 0 &&
                                shown.indexOf(QStringLiteral("print")) < shown.size() - 1;
-        if (!world.wizard->IntroForm->configLoaded()) {
+        if (!world.wizard.IntroForm->configLoaded()) {
             // The settings file could not be read at the start: the record holds nothing of
             // it, and does not replace it.
             EXPECT_EQ(world.quitRequests, 1);
@@ -155,12 +123,11 @@ FaultAction wholeRunAction()
                 << shown.join(" | ").toStdString();
         } else if (inTheSave) {
             EXPECT_EQ(world.quitRequests, 0);
-            EXPECT_EQ(world.wizard->currentPage(), world.wizard->PrnForm);
+            EXPECT_EQ(world.wizard.currentPage(), world.wizard.PrnForm);
             expectOldOrNewSettings(world, failed);
         } else {
             EXPECT_EQ(world.quitRequests, 1) << "a failure before the print stopped the run";
-            EXPECT_EQ(readBytes(settings::configFileName),
-                      bytesOf(world.wizard->IntroForm->Config));
+            EXPECT_EQ(readBytes(settings::configFileName), bytesOf(world.wizard.IntroForm->Config));
         }
     };
     return action;

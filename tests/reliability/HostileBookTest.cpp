@@ -5,6 +5,7 @@
 #include "addressbook/AddrBook.h"
 #include "platform/core/Errors.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +22,10 @@
 
 namespace fs = std::filesystem;
 using addressbook::TAddrRec;
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
 const char* const book = addressbook::addressBookName;
-
-Bytes recordBytes(const std::string& line1, const std::string& line2 = {})
-{
-    TAddrRec record{};
-    record.Line1.assign(line1);
-    record.Line2.assign(line2);
-    const auto* p = reinterpret_cast<const unsigned char*>(&record);
-    return {p, p + sizeof record};
-}
-
-Bytes join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 class HostileBook : public ::testing::Test {
 protected:
@@ -55,11 +38,11 @@ protected:
 // byte and characters never join the line.
 TEST_F(HostileBook, LengthBytesAboveTheCapacity)
 {
-    Bytes damaged = recordBytes(std::string(50, 'A'), std::string(50, 'B'));
+    Bytes damaged = recordBytes({std::string(50, 'A'), std::string(50, 'B')});
     damaged[0] = 255;
     damaged[51] = 51;
     damaged[306] = 200; // Line7, the last slot of the record
-    writeBytes(book, join({damaged, recordBytes("Next")}));
+    writeBytes(book, join({damaged, recordBytes({"Next"})}));
 
     EXPECT_EQ(addressbook::FirstLines(book).strings(),
               (std::vector<std::string>{std::string(50, 'A'), "Next"}));
@@ -74,7 +57,7 @@ TEST_F(HostileBook, LengthBytesAboveTheCapacity)
 // append writes over them and a delete drops them.
 TEST_F(HostileBook, ARecordCutShort)
 {
-    const Bytes ann = recordBytes("Ann"), bob = recordBytes("Bob");
+    const Bytes ann = recordBytes({"Ann"}), bob = recordBytes({"Bob"});
     const Bytes cut(bob.begin(), bob.begin() + 100);
     writeBytes(book, join({ann, cut}));
 
@@ -89,7 +72,7 @@ TEST_F(HostileBook, ARecordCutShort)
     TAddrRec cy{};
     cy.Line1.assign("Cy");
     EXPECT_EQ(addressbook::AppendRecord(book, cy).index, 1);
-    EXPECT_EQ(readBytes(book), join({ann, recordBytes("Cy")}));
+    EXPECT_EQ(readBytes(book), join({ann, recordBytes({"Cy"})}));
 
     writeBytes(book, cut);
     EXPECT_EQ(addressbook::FirstLines(book).strings(), std::vector<std::string>{});
@@ -119,7 +102,7 @@ TEST_F(HostileBook, ABookThatIsADirectory)
 // refused and stays.
 TEST_F(HostileBook, StaleScratchNames)
 {
-    const Bytes ann = recordBytes("Ann"), bob = recordBytes("Bob"), cy = recordBytes("Cy");
+    const Bytes ann = recordBytes({"Ann"}), bob = recordBytes({"Bob"}), cy = recordBytes({"Cy"});
     const Bytes other = {7, 7, 7};
     const struct {
         const char* what;
@@ -216,7 +199,7 @@ TEST_F(HostileBook, SpecialFilesAsTheBook)
 // link stays.
 TEST_F(HostileBook, TheBookALinkIntoAnotherFolder)
 {
-    const Bytes ann = recordBytes("Ann"), bob = recordBytes("Bob"), cy = recordBytes("Cy");
+    const Bytes ann = recordBytes({"Ann"}), bob = recordBytes({"Bob"}), cy = recordBytes({"Cy"});
     fs::create_directories("synced/books");
     writeBytes("synced/books/Mine.Fil", join({ann, bob}));
     ::chmod("synced/books/Mine.Fil", 0640);
@@ -237,7 +220,7 @@ TEST_F(HostileBook, TheBookALinkIntoAnotherFolder)
     dee.Line1.assign("Dee");
     EXPECT_EQ(addressbook::AppendRecords(book, {&dee, 1}), 1);
 
-    EXPECT_EQ(readBytes("synced/books/Mine.Fil"), join({cy, recordBytes("Dee")}));
+    EXPECT_EQ(readBytes("synced/books/Mine.Fil"), join({cy, recordBytes({"Dee"})}));
     EXPECT_EQ(fs::read_symlink(book), "synced/Link.Fil");
     EXPECT_EQ(fs::read_symlink("synced/Link.Fil"), "books/Mine.Fil");
     EXPECT_EQ(fs::status("synced/books/Mine.Fil").permissions() & fs::perms::all, fs::perms(0640));
@@ -261,7 +244,7 @@ namespace {
 // A sparse book of that many records, the first one Ann's: it takes no room on the disk.
 void writeSparseBook(std::int64_t records)
 {
-    writeBytes(book, recordBytes("Ann"));
+    writeBytes(book, recordBytes({"Ann"}));
     ASSERT_EQ(::truncate(book, off_t(records * std::int64_t(sizeof(TAddrRec)))), 0);
 }
 
@@ -308,7 +291,7 @@ TEST_F(HostileBook, HugeBooksAreRefusedAndLeftAsTheyAre)
         std::ifstream in(book, std::ios::binary);
         Bytes first(sizeof(TAddrRec));
         in.read(reinterpret_cast<char*>(first.data()), std::streamsize(first.size()));
-        EXPECT_EQ(first, recordBytes("Ann")) << c.what;
+        EXPECT_EQ(first, recordBytes({"Ann"})) << c.what;
         EXPECT_FALSE(fileExists(addressbook::scratchFileName)) << c.what;
         fs::remove(book);
     }

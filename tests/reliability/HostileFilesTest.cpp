@@ -6,6 +6,7 @@
 #include "settings/ConfigFile.h"
 #include "size/NumberText.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,6 @@ using platform::EInOutError;
 using settings::TConfigRec;
 
 namespace {
-
-std::vector<unsigned char> bytesOf(const TConfigRec& config)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
 
 TConfigRec someSettings()
 {
@@ -146,6 +141,6 @@ TEST_F(HostileSettingsFile, ADirectoryNamedLikeTheTemporaryFile)
 TEST(HostileText, AZeroByteInANumberTextIsNamedWhole)
 {
     const std::string text("4\0x5", 4);
-    EXPECT_EQ(errorOf([&] { envsize::textToFloat(text); }),
+    EXPECT_EQ(errorOf([&] { size::textToFloat(text); }),
               "'" + text + "' is not a valid floating point value");
 }

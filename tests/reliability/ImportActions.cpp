@@ -5,12 +5,12 @@
 
 #include "addressbook/AddrBook.h"
 #include "platform/qt/HandlerGuard.h"
+#include "tests/support/Records.h"
 
 #include <gtest/gtest.h>
 
 using addressbook::TAddrRec;
 using platform::FileStep;
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
@@ -25,12 +25,6 @@ TAddrRec recordOf(std::initializer_list<const char*> lines)
     return record;
 }
 
-Bytes bytesOf(const std::vector<TAddrRec>& records)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(records.data());
-    return {p, p + records.size() * sizeof(TAddrRec)};
-}
-
 const std::vector<TAddrRec> oldRecords{recordOf({"Ann Archer", "1 Arrow Lane"}),
                                        recordOf({"Bob Baker", "2 Bread Street", "Bakersfield"})};
 const std::vector<TAddrRec> imported{
@@ -39,7 +33,7 @@ const std::vector<TAddrRec> imported{
     recordOf({"Fay Fisher", "80331 München", "Germany"})};
 
 // The import as the batch program runs it, its error shown as the pages show one.
-void import(ActionWorld& world)
+void import(WizardDriver& world)
 {
     platform::runGuarded(world.dialogs, [] { addressbook::AppendRecords(book, imported); });
 }
@@ -50,20 +44,20 @@ FaultAction importAction(bool bookExists)
     action.name = std::string("import (contacts added to the recipient book in one step") +
                   (bookExists ? ")" : ", no book yet)");
     action.testName = std::string("Import") + (bookExists ? "" : "NewBook");
-    action.prepare = [bookExists](ActionWorld&) {
+    action.prepare = [bookExists](WizardDriver&) {
         if (bookExists)
-            writeBytes(book, bytesOf(oldRecords));
+            writeBytes(book, bookOf(oldRecords));
     };
     action.perform = import;
-    action.check = [bookExists](ActionWorld&, const FailedStep& failed) {
+    action.check = [bookExists](WizardDriver&, const FailedStep& failed) {
         std::vector<TAddrRec> all = bookExists ? oldRecords : std::vector<TAddrRec>{};
-        const Bytes old = bytesOf(all);
+        const Bytes old = bookOf(all);
         all.insert(all.end(), imported.begin(), imported.end());
         // All or nothing: the records are in the book from the rename on, and only then.
         const bool renamed = failed.after(FileStep::Rename);
         if (bookExists || renamed) {
             ASSERT_TRUE(fileExists(book)) << "the book is gone";
-            EXPECT_EQ(readBytes(book), renamed ? bytesOf(all) : old)
+            EXPECT_EQ(readBytes(book), renamed ? bookOf(all) : old)
                 << "the book is neither the old nor the new one";
         } else {
             EXPECT_FALSE(fileExists(book)) << "a failed import made a book";
@@ -82,11 +76,11 @@ FaultAction importAction(bool bookExists)
         return failed.kind() == FileStep::Flush && failed.after(FileStep::Rename) &&
                failed.index == failed.indexOf(FileStep::Rename) + 1;
     };
-    action.retry = [](ActionWorld& world) {
+    action.retry = [](WizardDriver& world) {
         const Bytes before = fileExists(book) ? readBytes(book) : Bytes{};
         import(world);
         Bytes expected = before;
-        const Bytes added = bytesOf(imported);
+        const Bytes added = bookOf(imported);
         expected.insert(expected.end(), added.begin(), added.end());
         EXPECT_EQ(readBytes(book), expected) << "the retry did not add the records after the old";
     };

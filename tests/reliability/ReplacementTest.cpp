@@ -3,6 +3,7 @@
 // who may read and write them; files it makes for the first time get the usual mode.
 #include "addressbook/AddrBook.h"
 #include "settings/ConfigFile.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,13 @@ struct Replaced {
     void (*replace)();
 };
 
-std::vector<unsigned char> settingsBytes()
-{
-    settings::TConfigRec config{};
-    settings::ApplyDefaults(config);
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
-
 std::vector<unsigned char> twoRecords()
 {
     return std::vector<unsigned char>(2 * sizeof(addressbook::TAddrRec), 0);
 }
 
 const Replaced replacedFiles[] = {
-    {"the settings save", settings::configFileName, settingsBytes,
+    {"the settings save", settings::configFileName, firstRunSettingsBytes,
      [] {
          settings::TConfigRec config{};
          settings::SaveConfig(config);

@@ -10,12 +10,14 @@
 #include "settings/ConfigFile.h"
 #include "size/SizeUnit.h"
 #include "tests/reliability/ChildProcess.h"
-#include "tests/reliability/FaultActions.h"
+#include "tests/support/AddressPages.h"
+#include "tests/support/Records.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -25,25 +27,11 @@
 #include <sstream>
 #include <unistd.h>
 
-using Bytes = std::vector<unsigned char>;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 const char* const book = addressbook::addressBookName;
-
-Bytes bookOf(std::initializer_list<const char*> names)
-{
-    Bytes bytes;
-    for (const char* name : names) {
-        addressbook::TAddrRec record{};
-        record.Line1.assign(name);
-        record.Line2.assign("Street");
-        const auto* p = reinterpret_cast<const unsigned char*>(&record);
-        bytes.insert(bytes.end(), p, p + sizeof record);
-    }
-    return bytes;
-}
 
 QString shown(const char* name)
 {
@@ -62,30 +50,30 @@ std::string inSeconds(double seconds)
     return text.str();
 }
 
+// The recipient page of a wizard started in the working directory.
 struct RecipientPage {
-    explicit RecipientPage(ActionWorld& world)
-        : world(world)
+    explicit RecipientPage(WizardDriver& runWorld)
+        : world(runWorld)
     {
-        world.wizard->start();
-        world.click(world.wizard->IntroForm, "NextBtn");
-        world.click(world.wizard->SizeForm, "NextBtn");
+        world.start();
+        world.walkTo(world.wizard.AddrForm);
     }
-    void click(const char* button) { world.click(world.wizard->AddrForm, button); }
+    void click(const char* button) { world.click(world.wizard.AddrForm, button); }
     QString memo() const
     {
-        return world.wizard->AddrForm->findChild<QPlainTextEdit*>("AddressMemo")->toPlainText();
+        return world.wizard.AddrForm->findChild<QPlainTextEdit*>(recipientPage.memo)->toPlainText();
     }
     QString caption() const
     {
-        return world.wizard->AddrForm->findChild<QGroupBox*>("AddrBox")->title();
+        return world.wizard.AddrForm->findChild<QGroupBox*>("AddrBox")->title();
     }
     int choices() const
     {
-        return world.wizard->AddrForm->findChild<QComboBox*>("AddrChoice")->count();
+        return world.wizard.AddrForm->findChild<QComboBox*>(recipientPage.choice)->count();
     }
-    std::int32_t current() const { return world.wizard->AddrForm->CurAddrRec; }
+    std::int32_t current() const { return recipientPage.current(world.wizard); }
 
-    ActionWorld& world;
+    WizardDriver& world;
 };
 
 const QString changedByAnotherCopy =
@@ -106,18 +94,20 @@ TEST(TwoCopiesPages, AStaleDelAddrDeletesNothingAndSaysWhy)
         std::int32_t currentAfter;
         Bytes bookAfterSecondDelete;
     } cases[] = {
-        {"a record before the one on show", 2, "Dee", 2, bookOf({"Ann", "Bob", "Eve", "Fay"})},
-        {"the record on show", 3, "Eve", 3, bookOf({"Ann", "Bob", "Cy", "Fay"})},
+        {"a record before the one on show", 2, "Dee", 2,
+         bookOf({"Ann", "Bob", "Eve", "Fay"}, "Street")},
+        {"the record on show", 3, "Eve", 3, bookOf({"Ann", "Bob", "Cy", "Fay"}, "Street")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ActionWorld world;
-        writeBytes(book, bookOf({"Ann", "Bob", "Cy", "Dee", "Eve", "Fay"}));
+        ScopedWorkDir dir;
+        WizardDriver world;
+        writeBytes(book, bookOf({"Ann", "Bob", "Cy", "Dee", "Eve", "Fay"}, "Street"));
         RecipientPage page(world);
         for (int i = 0; i < 3; ++i)
             page.click("DownBtn");
         ASSERT_EQ(page.memo(), shown("Dee"));
-        world.dialogs.take();
+        world.dialogs.forgetSetUp();
 
         waitChild(startChild([&] { addressbook::DeleteRecord(book, c.deletedByTheOther); }));
         const Bytes changed = readBytes(book);
@@ -144,13 +134,14 @@ TEST(TwoCopiesPages, AStaleDelAddrDeletesNothingAndSaysWhy)
 // show.
 TEST(TwoCopiesPages, AFailedPrevAddrLeavesTheIndexOnTheRecordShown)
 {
-    ActionWorld world;
-    writeBytes(book, bookOf({"Ann", "Bob", "Cy"}));
+    ScopedWorkDir dir;
+    WizardDriver world;
+    writeBytes(book, bookOf({"Ann", "Bob", "Cy"}, "Street"));
     RecipientPage page(world);
     page.click("DownBtn");
     page.click("DownBtn");
     ASSERT_EQ(page.current(), 2);
-    world.dialogs.take();
+    world.dialogs.forgetSetUp();
 
     double waited = 0;
     {
@@ -169,11 +160,11 @@ TEST(TwoCopiesPages, AFailedPrevAddrLeavesTheIndexOnTheRecordShown)
     // and shows the book again; the Del Addr after that deletes the record shown.
     page.click("DelBtn");
     EXPECT_EQ(world.dialogs.take(), QStringList{"beep"});
-    EXPECT_EQ(readBytes(book), bookOf({"Ann", "Bob", "Cy"}));
+    EXPECT_EQ(readBytes(book), bookOf({"Ann", "Bob", "Cy"}, "Street"));
     EXPECT_EQ(page.current(), 2);
     EXPECT_EQ(page.memo(), shown("Cy"));
     page.click("DelBtn");
-    EXPECT_EQ(readBytes(book), bookOf({"Ann", "Bob"}));
+    EXPECT_EQ(readBytes(book), bookOf({"Ann", "Bob"}, "Street"));
 
     if (!HasFailure())
         std::cout << "two copies: Prev Addr waited " << inSeconds(waited)
@@ -185,20 +176,12 @@ namespace {
 
 Bytes printedSettings()
 {
-    settings::TConfigRec config{};
-    settings::ApplyDefaults(config);
+    settings::TConfigRec config = firstRunSettings();
     config.AddrFont.Name.assign("Liberation Serif");
     config.AddrFont.Size = 14;
     config.SizeIndex = 3;
     config.FeedOrientation = 1;
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
-
-Bytes bytesOf(const settings::TConfigRec& config)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
+    return bytesOf(config);
 }
 
 } // namespace
@@ -207,18 +190,19 @@ Bytes bytesOf(const settings::TConfigRec& config)
 // the settings.
 TEST(TwoCopiesPages, ACopyStartedUnderTheLockLoadsTheSettingsOnceItIsFree)
 {
-    ActionWorld world;
+    ScopedWorkDir dir;
+    WizardDriver world;
     writeBytes(settings::configFileName, printedSettings());
     double waited = 0;
     {
         LockingCopy other(std::chrono::milliseconds(300));
         const auto start = Clock::now();
-        world.wizard->start();
+        world.start();
         waited = secondsSince(start);
     }
     EXPECT_EQ(world.dialogs.take(), QStringList{});
-    EXPECT_EQ(bytesOf(world.wizard->IntroForm->Config), printedSettings());
-    EXPECT_TRUE(world.wizard->IntroForm->configLoaded());
+    EXPECT_EQ(bytesOf(world.wizard.IntroForm->Config), printedSettings());
+    EXPECT_TRUE(world.wizard.IntroForm->configLoaded());
     if (!HasFailure())
         std::cout << "two copies: a copy started while the other held the lock for 0.30 s "
                      "loaded the settings after "
@@ -229,27 +213,19 @@ TEST(TwoCopiesPages, ACopyStartedUnderTheLockLoadsTheSettingsOnceItIsFree)
 // load the settings; its Finish prints and leaves the settings file as it is.
 TEST(TwoCopiesPages, ACopyThatCouldNotLoadTheSettingsDoesNotOverwriteThem)
 {
-    ActionWorld world;
+    ScopedWorkDir dir;
+    WizardDriver world;
     writeBytes(settings::configFileName, printedSettings());
     {
         LockingCopy other(std::chrono::milliseconds(2500));
-        world.wizard->start();
+        world.start();
     }
     EXPECT_EQ(world.dialogs.take(), QStringList{"error: I/O error 32"});
-    EXPECT_FALSE(world.wizard->IntroForm->configLoaded());
+    EXPECT_FALSE(world.wizard.IntroForm->configLoaded());
 
-    const QString printout = QString::fromStdString((world.dir.path() / "envelope.pdf").string());
-    world.dialogs.answerPrint(true, [printout](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printout);
-    });
-    for (WizardPage* p : {static_cast<WizardPage*>(world.wizard->IntroForm),
-                          static_cast<WizardPage*>(world.wizard->SizeForm),
-                          static_cast<WizardPage*>(world.wizard->AddrForm),
-                          static_cast<WizardPage*>(world.wizard->RetForm),
-                          static_cast<WizardPage*>(world.wizard->DetForm)})
-        world.click(p, "NextBtn");
-    world.click(world.wizard->PrnForm, "FinishBtn");
+    world.answerPrintToFile(QString::fromStdString((dir.path() / "envelope.pdf").string()));
+    world.walkTo(world.wizard.PrnForm);
+    world.click(world.wizard.PrnForm, "FinishBtn");
     EXPECT_EQ(world.dialogs.take(),
               (QStringList{"print", "beep",
                            "alert: The settings were not saved: \"Postwain.Cfg\" could not be "

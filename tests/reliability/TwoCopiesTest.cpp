@@ -7,6 +7,8 @@
 #include "addressbook/AddrBook.h"
 #include "platform/core/Errors.h"
 #include "tests/reliability/ChildProcess.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +134,10 @@ TEST(TwoCopies, SavingAndDeletingInTheSameBook)
 {
     ScopedWorkDir dir;
     {
-        std::vector<unsigned char> seeded;
-        for (int n = 0; n < seeds; ++n) {
-            const TAddrRec record = recordFor(seedTag(n));
-            const auto* p = reinterpret_cast<const unsigned char*>(&record);
-            seeded.insert(seeded.end(), p, p + sizeof record);
-        }
-        writeBytes(book, seeded);
+        std::vector<TAddrRec> seeded;
+        for (int n = 0; n < seeds; ++n)
+            seeded.push_back(recordFor(seedTag(n)));
+        writeBytes(book, bookOf(seeded));
     }
 
     const pid_t first = startChild([] { runCopy(1); });
@@ -220,35 +219,27 @@ TEST(TwoCopies, AnImportWaitsForTheOtherCopyAndThenStoresAllOrNothing)
     ScopedWorkDir dir;
     const TAddrRec old = recordFor(seedTag(0));
     const std::vector<TAddrRec> imported{recordFor(copyTag(1, 0)), recordFor(copyTag(1, 1))};
-    const auto bytesOf = [](const std::vector<TAddrRec>& records) {
-        const auto* p = reinterpret_cast<const unsigned char*>(records.data());
-        return std::vector<unsigned char>(p, p + records.size() * sizeof(TAddrRec));
-    };
     const struct {
         std::chrono::milliseconds hold;
         bool stored;
     } cases[] = {{std::chrono::milliseconds(300), true}, {std::chrono::milliseconds(2600), false}};
     for (const auto& c : cases) {
-        writeBytes(book, bytesOf({old}));
+        writeBytes(book, bookOf({old}));
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         {
             LockingCopy other(c.hold);
-            try {
-                addressbook::AppendRecords(book, imported);
-            } catch (const platform::EInOutError& e) {
-                error = e.message();
-            }
+            error = errorOf([&] { addressbook::AppendRecords(book, imported); });
         }
         const double waited =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (c.stored) {
             EXPECT_EQ(error, "");
-            EXPECT_EQ(readBytes(book), bytesOf({old, imported[0], imported[1]}));
+            EXPECT_EQ(readBytes(book), bookOf({old, imported[0], imported[1]}));
         } else {
             EXPECT_EQ(error, "I/O error 32");
             EXPECT_GE(waited, 1.9) << "the import gave up before the wait";
-            EXPECT_EQ(readBytes(book), bytesOf({old}));
+            EXPECT_EQ(readBytes(book), bookOf({old}));
         }
         EXPECT_FALSE(fileExists(addressbook::scratchFileName));
     }

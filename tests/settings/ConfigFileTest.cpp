@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ConfigFile.h"
 #include "platform/core/Errors.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Records.h"
 #include "tests/support/StepFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -10,32 +13,10 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-using platform::EInOutError;
 using platform::FileStep;
 using settings::TConfigRec;
 
 namespace {
-
-std::vector<unsigned char> firstRunBytes()
-{
-    std::vector<unsigned char> b(120, 0);
-    const unsigned char width[] = {0x83, 0, 0, 0, 0, 0x50};
-    const unsigned char height[] = {0x82, 0, 0, 0, 0, 0x68};
-    const unsigned char name[] = {0x06, 'S', 'y', 's', 't', 'e', 'm'};
-    std::copy(std::begin(width), std::end(width), b.begin());
-    std::copy(std::begin(height), std::end(height), b.begin() + 6);
-    std::copy(std::begin(name), std::end(name), b.begin() + 12);
-    std::copy(std::begin(name), std::end(name), b.begin() + 56);
-    b[52] = 0x0A;
-    b[96] = 0x0A;
-    return b;
-}
-
-std::vector<unsigned char> bytesOf(const TConfigRec& config)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&config);
-    return {p, p + sizeof config};
-}
 
 std::vector<unsigned char> pattern(std::size_t n)
 {
@@ -43,26 +24,6 @@ std::vector<unsigned char> pattern(std::size_t n)
     for (std::size_t i = 0; i < n; ++i)
         v[i] = static_cast<unsigned char>(0xA0 + i * 7);
     return v;
-}
-
-std::string loadError(TConfigRec& config)
-{
-    try {
-        settings::LoadConfig(config);
-    } catch (const EInOutError& e) {
-        return e.message();
-    }
-    return {};
-}
-
-std::string saveError(const TConfigRec& config)
-{
-    try {
-        settings::SaveConfig(config);
-    } catch (const EInOutError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 class ConfigFileTest : public ::testing::Test {
@@ -75,10 +36,10 @@ protected:
 
 TEST_F(ConfigFileTest, DefaultsOnAFreshRecordAreTheFirstRunFile)
 {
-    EXPECT_EQ(loadError(config), "");
-    EXPECT_EQ(bytesOf(config), firstRunBytes());
-    EXPECT_EQ(saveError(config), "");
-    EXPECT_EQ(readBytes("Postwain.Cfg"), firstRunBytes());
+    EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "");
+    EXPECT_EQ(bytesOf(config), firstRunSettingsBytes());
+    EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "");
+    EXPECT_EQ(readBytes("Postwain.Cfg"), firstRunSettingsBytes());
     EXPECT_FALSE(fileExists("Postwain.Cfg.tmp"));
 }
 
@@ -97,9 +58,9 @@ TEST_F(ConfigFileTest, DefaultsLeaveTheBytesWithoutValue)
 TEST_F(ConfigFileTest, ADirectoryOfThatNameCountsAsNoFile)
 {
     std::filesystem::create_directory("Postwain.Cfg");
-    EXPECT_EQ(loadError(config), "");
-    EXPECT_EQ(bytesOf(config), firstRunBytes());
-    EXPECT_EQ(saveError(config), "File access denied");
+    EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "");
+    EXPECT_EQ(bytesOf(config), firstRunSettingsBytes());
+    EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "File access denied");
     EXPECT_TRUE(std::filesystem::is_directory("Postwain.Cfg"));
     EXPECT_FALSE(fileExists("Postwain.Cfg.tmp"));
 }
@@ -108,22 +69,22 @@ TEST_F(ConfigFileTest, ShortAndLongFiles)
 {
     writeBytes("Postwain.Cfg", pattern(119));
     std::memset(&config, 0x55, sizeof config);
-    EXPECT_EQ(loadError(config), "Read beyond end of file");
+    EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "Read beyond end of file");
     auto b = bytesOf(config);
     EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 119), pattern(119));
     EXPECT_EQ(b[119], 0x55) << "the top byte of SizeIndex keeps its value";
 
     writeBytes("Postwain.Cfg", pattern(200));
-    EXPECT_EQ(loadError(config), "");
+    EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "");
     EXPECT_EQ(bytesOf(config), pattern(120));
-    EXPECT_EQ(saveError(config), "");
+    EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "");
     EXPECT_EQ(readBytes("Postwain.Cfg"), pattern(120));
 }
 
 TEST_F(ConfigFileTest, SaveWritesTheBytesWithoutValueAsHeld)
 {
     std::memcpy(&config, pattern(120).data(), 120);
-    EXPECT_EQ(saveError(config), "");
+    EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "");
     EXPECT_EQ(readBytes("Postwain.Cfg"), pattern(120));
 }
 
@@ -131,38 +92,38 @@ TEST_F(ConfigFileTest, FileIsClosedAfterEveryLoadAndSave)
 {
     const int before = openDescriptorCount();
     writeBytes("Postwain.Cfg", pattern(50));
-    loadError(config);
+    errorOf([&] { settings::LoadConfig(config); });
     EXPECT_EQ(openDescriptorCount(), before);
-    saveError(config);
-    loadError(config);
+    errorOf([&] { settings::SaveConfig(config); });
+    errorOf([&] { settings::LoadConfig(config); });
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
 // A save that fails at any step leaves the old settings file exactly as it was.
 TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFile)
 {
-    writeBytes("Postwain.Cfg", firstRunBytes());
+    writeBytes("Postwain.Cfg", firstRunSettingsBytes());
     std::memcpy(&config, pattern(120).data(), 120);
 
     StepFaults counter;
     {
         platform::ScopedFileFaults seam(counter);
-        ASSERT_EQ(saveError(config), "");
+        ASSERT_EQ(errorOf([&] { settings::SaveConfig(config); }), "");
     }
     const auto steps = counter.seen;
     const int before = openDescriptorCount();
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) { // the last step flushes the directory
-        writeBytes("Postwain.Cfg", firstRunBytes());
+        writeBytes("Postwain.Cfg", firstRunSettingsBytes());
         StepFaults faults;
         faults.failStep(int(i));
         platform::ScopedFileFaults seam(faults);
-        const std::string message = saveError(config);
+        const std::string message = errorOf([&] { settings::SaveConfig(config); });
         const auto step = platform::fileStepName(steps[i]);
         EXPECT_NE(message, "") << step;
         if (steps[i] == FileStep::Write) {
             EXPECT_EQ(message, "Disk full");
         }
-        EXPECT_EQ(readBytes("Postwain.Cfg"), firstRunBytes()) << step;
+        EXPECT_EQ(readBytes("Postwain.Cfg"), firstRunSettingsBytes()) << step;
         EXPECT_FALSE(fileExists("Postwain.Cfg.tmp")) << step;
         EXPECT_EQ(openDescriptorCount(), before) << step;
     }
@@ -176,7 +137,8 @@ TEST_F(ConfigFileTest, LoadFailuresCloseTheFile)
         StepFaults faults;
         faults.failOccurrence(step, 0);
         platform::ScopedFileFaults seam(faults);
-        EXPECT_NE(loadError(config), "") << platform::fileStepName(step);
+        EXPECT_NE(errorOf([&] { settings::LoadConfig(config); }), "")
+            << platform::fileStepName(step);
         EXPECT_EQ(openDescriptorCount(), before);
     }
 }
@@ -200,30 +162,28 @@ TEST(FontName, StoringCutsToCapacityAndKeepsTheLaterBytes)
     EXPECT_EQ(font.Name.text().size(), 31u);
 }
 
-TEST(PermissionsConfigFile, ReadOnlySettingsFile)
+using PermissionsConfigFile = OrdinaryUserOnly<>;
+
+TEST_F(PermissionsConfigFile, ReadOnlySettingsFile)
 {
-    if (fileModesIgnored())
-        GTEST_SKIP() << "root ignores file modes; this test runs again as an ordinary user";
     ScopedWorkDir dir;
     writeBytes("Postwain.Cfg", pattern(120));
     ::chmod("Postwain.Cfg", 0444);
     TConfigRec config{};
-    EXPECT_EQ(loadError(config), "File access denied");
+    EXPECT_EQ(errorOf([&] { settings::LoadConfig(config); }), "File access denied");
     EXPECT_EQ(bytesOf(config), std::vector<unsigned char>(120, 0));
-    EXPECT_EQ(saveError(config), "File access denied");
+    EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "File access denied");
     EXPECT_EQ(readBytes("Postwain.Cfg"), pattern(120));
     EXPECT_FALSE(fileExists("Postwain.Cfg.tmp"));
 }
 
-TEST(PermissionsConfigFile, ADirectoryThatCannotBeWritten)
+TEST_F(PermissionsConfigFile, ADirectoryThatCannotBeWritten)
 {
-    if (fileModesIgnored())
-        GTEST_SKIP() << "root ignores file modes; this test runs again as an ordinary user";
     ScopedWorkDir dir;
     writeBytes("Postwain.Cfg", pattern(120));
     ::chmod(".", 0555);
     TConfigRec config{};
-    EXPECT_EQ(saveError(config), "File access denied");
+    EXPECT_EQ(errorOf([&] { settings::SaveConfig(config); }), "File access denied");
     ::chmod(".", 0755);
     EXPECT_EQ(readBytes("Postwain.Cfg"), pattern(120));
 }

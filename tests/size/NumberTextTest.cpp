@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-using envsize::readNumber;
-using envsize::textToFloat;
+using size::readNumber;
+using size::textToFloat;
 
 namespace {
 
@@ -99,8 +99,8 @@ const Reading readings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, NumberReading, ::testing::ValuesIn(readings),
-                         [](const ::testing::TestParamInfo<Reading>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Reading>& row) {
+                             std::string name = row.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

@@ -7,16 +7,16 @@
 
 #include <string>
 
-using envsize::SizeCatalogue;
+using size::SizeCatalogue;
 
 namespace {
 
 TEST(SizeCatalogue, EveryDimensionReadsAndIsStoredExactly)
 {
-    for (const envsize::TSizeEntry& entry : SizeCatalogue) {
+    for (const size::TSizeEntry& entry : SizeCatalogue) {
         SCOPED_TRACE(entry.ListText);
-        const long double width = envsize::textToFloat(entry.WidthText);
-        const long double height = envsize::textToFloat(entry.HeightText);
+        const long double width = size::textToFloat(entry.WidthText);
+        const long double height = size::textToFloat(entry.HeightText);
         EXPECT_GT(width, height) << "the width is the long side";
         for (long double value : {width, height}) {
             settings::Real6 field{};
@@ -28,10 +28,10 @@ TEST(SizeCatalogue, EveryDimensionReadsAndIsStoredExactly)
 
 TEST(SizeCatalogue, EntriesOnlyAtTheElevenIndexes)
 {
-    EXPECT_EQ(envsize::sizeEntry(-1), nullptr);
-    EXPECT_EQ(envsize::sizeEntry(11), nullptr);
-    EXPECT_EQ(envsize::sizeEntry(0), &SizeCatalogue[0]);
-    EXPECT_EQ(envsize::sizeEntry(10), &SizeCatalogue[10]);
+    EXPECT_EQ(size::sizeEntry(-1), nullptr);
+    EXPECT_EQ(size::sizeEntry(11), nullptr);
+    EXPECT_EQ(size::sizeEntry(0), &SizeCatalogue[0]);
+    EXPECT_EQ(size::sizeEntry(10), &SizeCatalogue[10]);
     EXPECT_EQ(std::string(SizeCatalogue[3].ListText), "#10 Envelope, 4 1/8- by 9 1/2-inches");
     EXPECT_EQ(std::string(SizeCatalogue[5].WidthText), "11.0");
     EXPECT_EQ(std::string(SizeCatalogue[10].HeightText), "4.375");

@@ -5,8 +5,9 @@
 #include "app/Wizard.h"
 #include "settings/ConfigFile.h"
 #include "settings/Real6.h"
-#include "tests/support/FakeDialogs.h"
+#include "tests/support/Records.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -19,14 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
-
-// Readable failure messages for texts and lists of texts.
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -36,21 +30,6 @@ std::string hex(const settings::Real6& field)
         .toHex(' ')
         .toUpper()
         .toStdString();
-}
-
-void writeSettings(int sizeIndex)
-{
-    settings::TConfigRec rec{};
-    settings::ApplyDefaults(rec);
-    rec.SizeIndex = sizeIndex;
-    settings::SaveConfig(rec);
-}
-
-void click(QWidget* page, const char* buttonName)
-{
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(buttonName));
-    ASSERT_NE(button, nullptr) << buttonName;
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Replaces the whole text as the user would: select it all, then type over it. An empty
@@ -93,16 +72,13 @@ int selectedRow(QListWidget* list)
 }
 
 // One run of the program up to the size page, in the test's working directory.
-struct Session {
-    FakeDialogs dialogs;
-    bool quitAsked = false;
-    Wizard wizard{{dialogs, [this] { quitAsked = true; }}};
-    TSizeForm* page = wizard.SizeForm;
+struct Session : WizardDriver {
+    size::TSizeForm* page = wizard.SizeForm;
 
     Session()
     {
-        wizard.start();
-        click(wizard.IntroForm, "NextBtn");
+        start();
+        walkTo(page);
     }
     settings::TConfigRec& config() { return wizard.IntroForm->Config; }
 };
@@ -114,9 +90,8 @@ protected:
 
 TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected)
 {
-    FakeDialogs dialogs;
-    Wizard wizard({dialogs, [] {}});
-    TSizeForm* page = wizard.SizeForm;
+    WizardDriver driver;
+    size::TSizeForm* page = driver.wizard.SizeForm;
 
     EXPECT_EQ(page->windowTitle(), "Envelope Size");
     EXPECT_EQ(page->font().family(), "MS Sans Serif");
@@ -171,9 +146,9 @@ TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected)
     EXPECT_TRUE(page->Label3->wordWrap());
 
     QListWidget* list = page->SizeList;
-    ASSERT_EQ(list->count(), envsize::SizeCount);
+    ASSERT_EQ(list->count(), size::SizeCount);
     for (int row = 0; row < list->count(); ++row) {
-        EXPECT_EQ(list->item(row)->text(), QString::fromUtf8(envsize::SizeCatalogue[row].ListText));
+        EXPECT_EQ(list->item(row)->text(), QString::fromUtf8(size::SizeCatalogue[row].ListText));
         EXPECT_EQ(list->sizeHintForRow(row), 16);
     }
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
@@ -191,7 +166,7 @@ TEST_F(SizePage, IsBuiltWithItsControlsInPlaceAndNothingSelected)
     } while (w != page->findChild<QPushButton*>("BackBtn"));
     EXPECT_EQ(tabOrder, QStringList({"BackBtn", "NextBtn", "CancelBtn", "WidthEdit", "HeightEdit",
                                      "SizeList"}));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(driver.dialogs.shown().isEmpty());
 }
 
 TEST_F(SizePage, ActivationSelectsTheStoredEntryAndShowsItsDimensions)
@@ -212,14 +187,15 @@ TEST_F(SizePage, ActivationSelectsTheStoredEntryAndShowsItsDimensions)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(settings::configFileName);
         if (c.storedIndex)
-            writeSettings(*c.storedIndex);
+            writeSettingsFile(
+                [&c](settings::TConfigRec& config) { config.SizeIndex = *c.storedIndex; });
         Session s;
         EXPECT_EQ(s.wizard.currentPage(), s.page);
         EXPECT_TRUE(s.page->isVisible());
         EXPECT_EQ(selectedRow(s.page->SizeList), c.row);
         EXPECT_EQ(s.page->WidthEdit->text(), c.width);
         EXPECT_EQ(s.page->HeightEdit->text(), c.height);
-        EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
+        EXPECT_TRUE(s.dialogs.shown().isEmpty()) << s.dialogs.shown().join(" | ").toStdString();
     }
 }
 
@@ -273,7 +249,7 @@ TEST_F(SizePage, TypingIsCheckedAtOnceAndABadTextGoesBackToTheEntry)
         SCOPED_TRACE(c.name);
         Session s;
         clickRow(s.page->SizeList, c.entry);
-        s.dialogs.take();
+        s.dialogs.forgetSetUp();
         QLineEdit* edit = c.field == Width ? s.page->WidthEdit : s.page->HeightEdit;
         QLineEdit* other = c.field == Width ? s.page->HeightEdit : s.page->WidthEdit;
         const QString otherText = other->text();
@@ -293,7 +269,7 @@ TEST_F(SizePage, TypingIsCheckedAtOnceAndABadTextGoesBackToTheEntry)
 
 TEST_F(SizePage, ABadTextStaysWhenNoEntryIsSelected)
 {
-    writeSettings(42);
+    writeSettingsFile([](settings::TConfigRec& config) { config.SizeIndex = 42; });
     Session s;
     typeOver(s.page->WidthEdit, "x");
     EXPECT_EQ(s.dialogs.take(), QStringList({"beep", "alert: x is not a valid number."}));
@@ -327,7 +303,7 @@ TEST_F(SizePage, TheUsersSelectionFillsBothEdits)
     clickRow(list, 4);
     EXPECT_EQ(s.page->WidthEdit->text(), "10.375");
     EXPECT_EQ(s.page->HeightEdit->text(), "4.5");
-    EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
+    EXPECT_TRUE(s.dialogs.shown().isEmpty()) << s.dialogs.shown().join(" | ").toStdString();
 }
 
 // Only a damaged settings file leaves the list without an entry: the user cannot empty it.
@@ -353,9 +329,9 @@ TEST_F(SizePage, CtrlWithAClickOrSpaceKeepsTheSelectedEntry)
         attempt();
         EXPECT_EQ(selectedRow(list), 3) << name;
     }
-    click(s.page, "NextBtn");
+    s.click(s.page, "NextBtn");
     EXPECT_EQ(s.config().SizeIndex, 3);
-    EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
+    EXPECT_TRUE(s.dialogs.shown().isEmpty()) << s.dialogs.shown().join(" | ").toStdString();
 }
 
 TEST_F(SizePage, NextStoresHeightWidthAndEntry)
@@ -400,7 +376,8 @@ TEST_F(SizePage, NextStoresHeightWidthAndEntry)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(settings::configFileName);
         if (c.storedIndex)
-            writeSettings(*c.storedIndex);
+            writeSettingsFile(
+                [&c](settings::TConfigRec& config) { config.SizeIndex = *c.storedIndex; });
         Session s;
         if (c.clickedEntry)
             clickRow(s.page->SizeList, *c.clickedEntry);
@@ -409,9 +386,9 @@ TEST_F(SizePage, NextStoresHeightWidthAndEntry)
         if (!c.height.isEmpty())
             pasteOver(s.page->HeightEdit, c.height);
 
-        click(s.page, "NextBtn");
+        s.click(s.page, "NextBtn");
 
-        EXPECT_TRUE(s.dialogs.shown.isEmpty()) << s.dialogs.shown.join(" | ").toStdString();
+        EXPECT_TRUE(s.dialogs.shown().isEmpty()) << s.dialogs.shown().join(" | ").toStdString();
         EXPECT_EQ(hex(s.config().EnvWidth), c.widthBytes);
         EXPECT_EQ(hex(s.config().EnvHeight), c.heightBytes);
         EXPECT_EQ(s.config().SizeIndex, c.sizeIndex);
@@ -424,13 +401,13 @@ TEST_F(SizePage, BackFromTheRecipientPageShowsTheStoredEntryAgain)
 {
     Session s;
     typeOver(s.page->WidthEdit, "12");
-    click(s.page, "NextBtn");
-    click(s.wizard.AddrForm, "BackBtn");
+    s.click(s.page, "NextBtn");
+    s.click(s.wizard.AddrForm, "BackBtn");
     EXPECT_EQ(s.wizard.currentPage(), s.page);
     EXPECT_EQ(selectedRow(s.page->SizeList), 0);
     EXPECT_EQ(s.page->WidthEdit->text(), "6.5");
     EXPECT_EQ(s.page->HeightEdit->text(), "3.625");
-    EXPECT_TRUE(s.dialogs.shown.isEmpty());
+    EXPECT_TRUE(s.dialogs.shown().isEmpty());
 }
 
 TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt)
@@ -476,7 +453,7 @@ TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt)
                   defaultHeight},
          }) {
         SCOPED_TRACE(c.name);
-        writeSettings(c.storedIndex);
+        writeSettingsFile([&c](settings::TConfigRec& config) { config.SizeIndex = c.storedIndex; });
         Session s;
         if (c.clickedEntry)
             clickRow(s.page->SizeList, *c.clickedEntry);
@@ -484,9 +461,9 @@ TEST_F(SizePage, AFailingStoreKeepsThePageAndWhatWasStoredBeforeIt)
             pasteOver(s.page->WidthEdit, c.width);
         if (!c.height.isEmpty())
             pasteOver(s.page->HeightEdit, c.height);
-        s.dialogs.take(); // the alerts of the typing, if any
+        s.dialogs.forgetSetUp(); // the alerts of the typing, if any
 
-        click(s.page, "NextBtn");
+        s.click(s.page, "NextBtn");
 
         EXPECT_EQ(s.dialogs.take(), QStringList{c.error});
         EXPECT_EQ(hex(s.config().EnvHeight), c.heightBytes);
@@ -525,17 +502,17 @@ TEST_F(SizePage, BackShowsTheWelcomePageAndCancelQuitsWithoutSaving)
 {
     {
         Session s;
-        click(s.page, "BackBtn");
+        s.click(s.page, "BackBtn");
         EXPECT_EQ(s.wizard.currentPage(), s.wizard.IntroForm);
         EXPECT_FALSE(s.page->isVisible());
-        EXPECT_FALSE(s.quitAsked);
+        EXPECT_EQ(s.quitRequests, 0);
     }
     {
         Session s;
-        click(s.page, "CancelBtn");
-        EXPECT_TRUE(s.quitAsked);
+        s.click(s.page, "CancelBtn");
+        EXPECT_EQ(s.quitRequests, 1);
         EXPECT_FALSE(fileExists(settings::configFileName));
-        EXPECT_TRUE(s.dialogs.shown.isEmpty());
+        EXPECT_TRUE(s.dialogs.shown().isEmpty());
     }
 }
 

@@ -73,8 +73,3 @@ int openDescriptorCount()
         ++count;
     return count - 1; // the iterator's own descriptor
 }
-
-bool fileModesIgnored()
-{
-    return ::geteuid() == 0;
-}

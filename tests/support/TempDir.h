@@ -27,5 +27,3 @@ bool fileExists(const std::string& name);
 void makeSocket(const std::string& name);
 // The number of descriptors the process has open.
 int openDescriptorCount();
-// True when file modes do not bind this process (root).
-bool fileModesIgnored();
