@@ -150,7 +150,7 @@ void addImportOptions(QCommandLineParser& parser)
                         "pobox, city, region, postcode, country (an address field may carry a "
                         "group: work.street=...), or line1 to line7. Default: the column names "
                         "of Google Contacts, Outlook and Thunderbird."),
-         QStringLiteral("SPEC")},
+         QStringLiteral("MAPPING")},
         {QStringLiteral("charset"),
          QStringLiteral("CSV: the character set of a file without a byte-order mark, such as "
                         "windows-1252 for Outlook's export. Default: UTF-8."),

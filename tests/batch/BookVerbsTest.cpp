@@ -376,7 +376,7 @@ TEST_F(BookVerbs, EveryVerbHasItsHelp)
     EXPECT_EQ(import.exitCode, 0);
     EXPECT_TRUE(import.out.startsWith("Usage: postwain-batch [-C DIR] import [options] FILE...\n"));
     for (const char* option :
-         {"--into <BOOK>", "--dry-run", "--columns <SPEC>", "--charset <NAME>"})
+         {"--into <BOOK>", "--dry-run", "--columns <MAPPING>", "--charset <NAME>"})
         EXPECT_TRUE(import.out.contains(QString::fromLatin1(option))) << option;
     EXPECT_TRUE(runBatch({"export", "--help"}).out.contains("--vcf <FILE>"));
     EXPECT_TRUE(runBatch({"list", "--help"}).out.contains("--from <BOOK>"));
