@@ -131,14 +131,6 @@ std::string wordsOf(const std::string& pdf, std::size_t page)
     return words;
 }
 
-void require(const ChildRun& r, const char* what)
-{
-    if (r.status != 0) {
-        std::fprintf(stderr, "%s failed with status %d\n", what, r.status);
-        std::exit(1);
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])

@@ -41,3 +41,11 @@ double median(std::vector<double> values)
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+void require(const ChildRun& run, const char* what)
+{
+    if (run.status != 0) {
+        std::fprintf(stderr, "%s failed with status %d\n", what, run.status);
+        std::exit(1);
+    }
+}

@@ -16,3 +16,6 @@ struct ChildRun {
 ChildRun runChild(const std::vector<std::string>& command);
 
 double median(std::vector<double> values);
+
+// Ends the benchmark, naming the program, when a run did not succeed.
+void require(const ChildRun& run, const char* what);

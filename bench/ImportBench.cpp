@@ -67,14 +67,6 @@ std::uintmax_t sizeOf(const char* name)
     return error ? 0 : size;
 }
 
-void require(const ChildRun& r, const char* what)
-{
-    if (r.status != 0) {
-        std::fprintf(stderr, "%s failed with status %d\n", what, r.status);
-        std::exit(1);
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])

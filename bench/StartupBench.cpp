@@ -19,6 +19,8 @@
 // Usage: startup_bench --help tells the options and the exit status.
 // The programs run in a fresh folder under $TMPDIR, without settings or address books. The
 // xcb platform runs on a private Xvfb; it is left out when Xvfb is missing.
+#include "bench/ChildRun.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -498,13 +500,6 @@ private:
     fs::path probe_;
     std::map<std::string, int> cupsContacts_;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The value below which the fraction `q` of the values lie, interpolated between neighbours.
 double quantile(std::vector<double> values, double q)
