@@ -82,4 +82,15 @@ private:
     ContactFile& file_;
 };
 
+// Every contact of one file in a ContactFile; `read` hands them to the sink it is given and
+// answers how many it skipped.
+template <typename Read> ContactFile collectContacts(const QString& fileName, Read&& read)
+{
+    ContactFile file;
+    file.fileName = fileName;
+    ContactCollector collector(file);
+    file.skipped = std::forward<Read>(read)(collector);
+    return file;
+}
+
 } // namespace contacts

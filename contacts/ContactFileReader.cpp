@@ -55,11 +55,9 @@ int readContacts(QByteArrayView data, const QString& fileName, const CsvOptions&
 
 ContactFile readContacts(QByteArrayView data, const QString& fileName, const CsvOptions& csvOptions)
 {
-    ContactFile file;
-    file.fileName = fileName;
-    ContactCollector collector(file);
-    file.skipped = readContacts(data, fileName, csvOptions, collector);
-    return file;
+    return collectContacts(fileName, [&](ContactSink& sink) {
+        return readContacts(data, fileName, csvOptions, sink);
+    });
 }
 
 QByteArray readContactBytes(const QString& path)
@@ -87,11 +85,8 @@ int readContactFile(const QString& path, const CsvOptions& csvOptions, ContactSi
 
 ContactFile readContactFile(const QString& path, const CsvOptions& csvOptions)
 {
-    ContactFile file;
-    file.fileName = path;
-    ContactCollector collector(file);
-    file.skipped = readContactFile(path, csvOptions, collector);
-    return file;
+    return collectContacts(
+        path, [&](ContactSink& sink) { return readContactFile(path, csvOptions, sink); });
 }
 
 } // namespace contacts

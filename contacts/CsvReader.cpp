@@ -159,11 +159,9 @@ int readCsvContacts(QByteArrayView data, const QString& fileName, const CsvOptio
 
 ContactFile readCsvContacts(QByteArrayView data, const QString& fileName, const CsvOptions& options)
 {
-    ContactFile file;
-    file.fileName = fileName;
-    ContactCollector collector(file);
-    file.skipped = readCsvContacts(data, fileName, options, collector);
-    return file;
+    return collectContacts(fileName, [&](ContactSink& sink) {
+        return readCsvContacts(data, fileName, options, sink);
+    });
 }
 
 } // namespace contacts

@@ -937,11 +937,8 @@ int readVCards(QByteArrayView data, const QString& fileName, ContactSink& sink, 
 
 ContactFile readVCards(QByteArrayView data, const QString& fileName)
 {
-    ContactFile file;
-    file.fileName = fileName;
-    ContactCollector collector(file);
-    file.skipped = readVCards(data, fileName, collector);
-    return file;
+    return collectContacts(fileName,
+                           [&](ContactSink& sink) { return readVCards(data, fileName, sink); });
 }
 
 } // namespace contacts
