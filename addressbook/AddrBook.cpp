@@ -68,6 +68,21 @@ bool sameRecord(const TAddrRec& a, const TAddrRec& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The scratch file, written whole and flushed, takes the book's place. The rename is the
+// commit point: from it on the new book is the book, so a directory flush that fails after it
+// is not raised. Were it raised, the page would take a delete for failed and keep the deleted
+// record as its current one, and the next Del Addr would take the record after it. Should the
+// rename not reach the disk, a power cut brings back the old book whole.
+void replaceBook(platform::FileReplacement& replacement)
+{
+    replacement.file().close();
+    replacement.putInPlace();
+    try {
+        replacement.flushDirectory();
+    } catch (const platform::EInOutError&) {
+    }
+}
+
 LineList readFirstLines(RecordFile& file, std::int32_t count)
 {
     LineList lines = listFor(count);
@@ -193,14 +208,7 @@ std::int32_t AppendRecords(const std::string& book,
     scratch.flush();
     if (file)
         file->close();
-    scratch.close();
-    replacement.putInPlace();
-    // The rename is the commit point, as for a delete: a directory flush that fails after it
-    // is not raised, since the records are in the book.
-    try {
-        replacement.flushDirectory();
-    } catch (const platform::EInOutError&) {
-    }
+    replaceBook(replacement);
     return count;
 }
 
@@ -281,16 +289,7 @@ DeleteResult deleteRecord(const std::string& book, std::int32_t index, const TAd
 
     scratch.flush();
     file.close();
-    scratch.close();
-    replacement.putInPlace();
-    // From the rename on, the new book is the book. A directory flush that fails now is not
-    // raised: the page would take the delete for failed and keep the deleted record as its
-    // current one, and the next Del Addr would take the record after it. Should the rename
-    // not reach the disk, a power cut brings back the old book whole.
-    try {
-        replacement.flushDirectory();
-    } catch (const platform::EInOutError&) {
-    }
+    replaceBook(replacement);
     return result;
 }
 
